@@ -3,9 +3,12 @@
 // checked files to the Trash, copy or move them (files of Mp3 Lists through
 // the copy from their discs), switch a duplicate with its reference, replace
 // a reference by a duplicate, rename a file, remove entries from the list.
-// A file that did not go leaves neither the disk nor the list: its entry
-// stays, unchecked, and is named in one message at the end. The window calls
-// these on its actions; tests drive them over real temporary files.
+// No action destroys a file: a copy or move never replaces one (a taken name
+// gets a free numbered one), and a replaced reference goes to the Trash. A
+// file that did not go leaves neither the disk nor the list, and one message
+// at the end says how many of how many files were done, where they went and
+// why the others were not. The window calls these on its actions; tests
+// drive them over real temporary files.
 #include <QString>
 
 #include <functional>
@@ -37,7 +40,7 @@ public:
                        TActionProgress& progress, TMplManager& lists, TDiscRequest& discs);
 
     // Shows the replace warning naming the file and the reference it
-    // overwrites (full paths); true for "Replace file".
+    // replaces (full paths); true for "Replace file".
     std::function<bool(const std::string& file, const std::string& reference)> ConfirmReplace;
     // Asks for a file's new name (nothing: cancelled); the prompts' line of text unless set.
     std::function<std::optional<QString>(const QString& name)> AskNewName;
@@ -52,31 +55,42 @@ public:
     bool RemoveChecked();
     bool RemoveSelected(const std::vector<TBWDupeFile*>& selected);
 
-    // Full paths of the checked files that could not be acted on during the last action.
-    const std::vector<std::string>& LockedFiles() const { return lockedFiles_; }
-
 private:
     struct TFailure {
         std::string path;
         std::string reason;
     };
+    // A file copied or moved under a name other than its own.
+    struct TRenamed {
+        std::string name;
+        std::string path;
+    };
     using TFileAction = void (TResultFileActions::*)(TBWDupeFile& entry);
 
-    // Runs the action over the checked entries, in list order; a file that
-    // fails the test keeps its entry, unchecked.
+    // Runs the action over the checked entries, in list order, and counts
+    // them; a file that fails the test is not acted on.
     void ForEachChecked(TFileAction action, bool needsRemoval);
     bool MayActOn(TBWFile& file, bool needsRemoval);
     void DeleteFileAction(TBWDupeFile& entry);
     void CopyMoveFileAction(TBWDupeFile& entry);
     void TrashBatch();
     void CopyListFiles();
-    void Failed(TBWDupeFile& entry, const std::string& reason);
+    void Failed(const std::string& path, const std::string& reason);
+    // The check marks after a delete or move: the entries done are checked
+    // and leave the list, the others stay, unchecked.
+    void KeepOnlyDoneChecked();
+    // After a copy that did not copy every file: the entries copied are
+    // unchecked, the others stay checked for another try.
+    void UncheckDone();
     // The one message after an action: what it did (the summary, may be
     // empty) and what it could not do.
-    void Report(const QString& verb, const QString& summary);
-    // How many files a copy or move took where.
-    QString CopySummary(std::size_t done) const;
+    void Report(const QString& verb, const QString& summary, const QString& kept);
+    // How many of the files a copy or move took where, and which took another name.
+    QString CopySummary() const;
     bool ConfirmRemoval(const char* question, std::size_t count);
+    // The new file in the reference's folder: the duplicate's bytes under
+    // the reference's name with the duplicate's extension. Empty when it failed.
+    std::string PlaceReplacement(TBWFile& duplicate, TBWFile& reference);
 
     TBWDupeFileList& results_;
     TBWDirectory& modelRoot_;
@@ -94,6 +108,12 @@ private:
     bool moveMode_ = false;
     // Entries of Mp3 Lists marked for the copy from their discs.
     std::vector<TBWDupeFile*> listEntries_;
-    std::vector<std::string> lockedFiles_;
+    // The checked entries an action went over, and those it did.
+    std::vector<TBWDupeFile*> checked_;
+    std::vector<TBWDupeFile*> done_;
     std::vector<TFailure> failures_;
+    std::vector<TRenamed> renamed_;
+    // The folders files were copied or moved into.
+    std::vector<std::string> targetFolders_;
+    bool cancelled_ = false;
 };
