@@ -1,0 +1,25 @@
+// The C library's heap on large memory pages. Memory touched for the first
+// time costs the kernel a fault per page, and on the virtual machines many
+// desktops run on now a fault costs some 10 µs: a scan by content of 20,000
+// files touches 24 MB, 6,000 pages, and spent a fifth of its time there.
+// With large pages (2 MB) the same heap costs a few hundred faults. The C
+// library takes them only from its tunables, which it reads as a program
+// starts: the program's entry starts it once more with them set.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The tunables to start with, given those set now (empty when none), or
+// none where they ask for the heap's pages already or say themselves how
+// the heap is to grow: the user's choice stands.
+std::optional<std::string> TunablesWithLargePages(const std::string& current);
+
+// The tunables as the user set them, given those the program started with
+// (empty when none): what programs it starts inherit.
+std::string TunablesAsTheUserSetThem(const std::string& current);
+
+// Starts the running program again with the same arguments and its heap on
+// large pages, unless it runs so already; returns only where it did not.
+// Once restarted, it gives the user's tunables back to the environment.
+void RestartWithLargePages(char** argv);
