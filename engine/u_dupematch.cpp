@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "base/u_bwselchain.h"
+#include "engine/matching/u_fieldprobes.h"
+#include "engine/matching/u_prefixfilter.h"
+#include "engine/matching/u_walkorder.h"
 #include "engine/u_bwgroup.h"
 #include "engine/u_dupefiles.h"
-#include "engine/u_fieldprobes.h"
-#include "engine/u_prefixfilter.h"
-#include "engine/u_walkorder.h"
 #include "engine/u_workthreads.h"
 #include "model/u_bwfs.h"
 

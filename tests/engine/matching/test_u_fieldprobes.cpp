@@ -1,4 +1,4 @@
-#include "engine/u_fieldprobes.h"
+#include "engine/matching/u_fieldprobes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/u_prefixfilter.h"
+#include "engine/matching/u_prefixfilter.h"
 #include "tests/engine/worded_files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/u_prefixfilter.h"
+#include "engine/matching/u_prefixfilter.h"
 
 #include <gtest/gtest.h>
 

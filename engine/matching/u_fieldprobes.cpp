@@ -1,10 +1,10 @@
-#include "engine/u_fieldprobes.h"
+#include "engine/matching/u_fieldprobes.h"
 
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/matching/u_prefixfilter.h"
 #include "engine/u_similarwordlinker.h"
-#include "engine/u_prefixfilter.h"
 #include "engine/u_workthreads.h"
 #include "model/u_bwfs.h"
 

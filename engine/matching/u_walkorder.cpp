@@ -1,4 +1,4 @@
-#include "engine/u_walkorder.h"
+#include "engine/matching/u_walkorder.h"
 
 #include <algorithm>
 
