@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that includes go only downward, builds Corvella and runs every test
-# with ctest.
+# Checks that includes go only downward and never in a circle, builds
+# Corvella and runs every test with ctest.
 #   ./test.sh          release build (GCC)
 #   ./test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer build (clang)
 #   ./test.sh --tsan   ThreadSanitizer build (clang) of the subsystems below
@@ -13,5 +13,6 @@ preset=release
 
 scripts/setup.sh
 scripts/check_includes.sh
+scripts/check_include_circles.sh
 scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)" --timeout 300

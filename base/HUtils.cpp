@@ -7,8 +7,8 @@
 #include "base/platform/u_platformsources.h"
 #include "base/platform/u_trash.h"
 #include "base/platform/u_xdgdirs.h"
+#include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
-#include "base/u_bwtextcase.h"
 #include "base/u_bwxmlwriter.h"
 
 namespace {

@@ -68,14 +68,6 @@ std::string RestrictToLetters(std::string_view text, std::string_view alsoKept, 
 // letters: "Beyoncé" is "BEYONCE"), other characters as they are.
 std::int32_t EditDistance(std::string_view a, std::string_view b, std::int32_t substitutionCost,
                           std::int32_t insertionCost, std::int32_t deletionCost);
-// The characters EditDistance compares, as code points.
-void WordFoldCodePoints(std::string_view text, std::u32string& codePoints);
-// Code points of a UTF-8 text (a byte that starts no valid sequence stands
-// for itself), composed and case-folded one for one by Unicode's rules: how
-// file-name patterns compare names without regard to case in every script.
-std::u32string FoldedCodePoints(std::string_view text);
-// The same into a buffer the caller reuses.
-void FoldCodePoints(std::string_view text, std::u32string& codePoints);
 // Whether EditDistance(a, b, 1, 1, 1) <= tolerance, without computing more
 // of the table than the tolerance needs.
 bool WithinEditDistance(std::string_view a, std::string_view b, std::int32_t tolerance);

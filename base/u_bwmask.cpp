@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/u_bwfunc.h"
+#include "base/u_bwunicode.h"
 
 TBWMask::TBWMask(std::string_view pattern)
 {

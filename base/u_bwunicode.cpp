@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "base/u_bwtextcase.h"
+#include "base/u_asciicase.h"
 
 namespace {
 
@@ -271,4 +271,54 @@ char32_t LowerCased(char32_t codePoint)
     if (codePoint < 0x80)
         return codePoint >= 'A' && codePoint <= 'Z' ? codePoint - 'A' + 'a' : codePoint;
     return static_cast<char32_t>(u_tolower(static_cast<UChar32>(codePoint)));
+}
+
+void FoldCodePoints(std::string_view text, std::u32string& codePoints)
+{
+    codePoints.clear();
+    codePoints.reserve(text.size());
+    if (IsAsciiText(text)) {
+        for (char c : text)
+            codePoints.push_back(CaseFolded(static_cast<unsigned char>(c)));
+        return;
+    }
+    // Composed first, so that a name written with combining accents (as
+    // some systems store names) meets a pattern typed with composed ones.
+    const std::string composed = ComposedText(text);
+    for (std::size_t at = 0; at < composed.size();)
+        codePoints.push_back(CaseFolded(NextCodePoint(composed, at)));
+}
+
+void WordFoldCodePoints(std::string_view text, std::u32string& codePoints)
+{
+    codePoints.clear();
+    codePoints.reserve(text.size());
+    std::string word;
+    bool composes = false;
+    auto endWord = [&] {
+        if (composes)
+            ComposeWord(word);
+        for (std::size_t at = 0; at < word.size();)
+            codePoints.push_back(NextCodePoint(word, at));
+        word.clear();
+        composes = false;
+    };
+    WalkWordChars(
+        text,
+        [&](std::string_view folded, bool needsComposing) {
+            word.append(folded);
+            composes = composes || needsComposing;
+        },
+        [&](char32_t other) {
+            endWord();
+            codePoints.push_back(other);
+        });
+    endWord();
+}
+
+std::u32string FoldedCodePoints(std::string_view text)
+{
+    std::u32string codePoints;
+    FoldCodePoints(text, codePoints);
+    return codePoints;
 }

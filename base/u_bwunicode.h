@@ -138,3 +138,14 @@ std::string ComposedText(std::string_view text);
 char32_t CaseFolded(char32_t codePoint);
 // Unicode's simple lower case of one character.
 char32_t LowerCased(char32_t codePoint);
+
+// The characters of a text as words fold them, as code points: letters and
+// digits folded (case, and the diacritics of Latin letters: "Beyoncé" reads
+// "beyonce"), other characters as they are. What edit distances compare.
+void WordFoldCodePoints(std::string_view text, std::u32string& codePoints);
+// Code points of a UTF-8 text (a byte that starts no valid sequence stands
+// for itself), composed and case-folded one for one by Unicode's rules: how
+// file-name patterns compare names without regard to case in every script.
+std::u32string FoldedCodePoints(std::string_view text);
+// The same into a buffer the caller reuses.
+void FoldCodePoints(std::string_view text, std::u32string& codePoints);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "base/u_asciicase.h"
 #include "base/u_bwdatetime.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwtextcase.h"

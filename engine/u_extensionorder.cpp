@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
-#include "base/u_bwtextcase.h"
 
 TBWExtensionOrder::TBWExtensionOrder(std::string_view text)
 {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/u_bwfunc.h"
+#include "base/u_bwunicode.h"
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include "base/HUtils.h"
 #include "base/platform/u_filemove.h"
 #include "base/platform/u_wholefile.h"
+#include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwtextcase.h"
+#include "base/u_bwunicode.h"
 #include "base/u_bwxmlwriter.h"
 
 namespace {

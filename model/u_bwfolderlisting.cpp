@@ -13,6 +13,7 @@
 #include "base/u_bwbaseclass.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwtoken.h"
+#include "base/u_bwunicode.h"
 #include "model/u_bwfs.h"
 
 namespace {

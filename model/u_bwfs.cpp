@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "base/u_asciicase.h"
 #include "base/u_bwdatetime.h"
 #include "base/u_bwfunc.h"
-#include "base/u_bwtextcase.h"
 #include "model/u_bwdigest.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwselchain.h"
-#include "base/u_bwtextcase.h"
 #include "model/u_bwfsmp3.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/HUtils.h"
-#include "base/u_bwfunc.h"
-#include "base/u_bwtextcase.h"
 #include "base/platform/u_xdgdirs.h"
+#include "base/u_asciicase.h"
+#include "base/u_bwfunc.h"
 
 namespace {
 

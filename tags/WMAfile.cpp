@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
-#include "base/u_bwtextcase.h"
 #include "tags/TagText.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <limits>
 
+#include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwstop.h"
-#include "base/u_bwtextcase.h"
 #include "tags/MPEGaudio.h"
 #include "tags/OggVorbis.h"
 #include "tags/WMAfile.h"

@@ -9,8 +9,8 @@
 
 #include "base/platform/u_hexescapes.h"
 #include "base/platform/u_wholefile.h"
+#include "base/u_asciicase.h"
 #include "base/u_bwbaseclass.h"
-#include "base/u_bwtextcase.h"
 #include "base/u_bwtoken.h"
 
 namespace {

@@ -13,8 +13,6 @@
 #include <regex>
 #include <vector>
 
-#include "base/platform/u_wholefile.h"
-
 namespace {
 
 constexpr const char* kSaveMark = ".tmp";
@@ -252,6 +250,26 @@ void RecordTemporariesIn(const std::string& folder)
 
 namespace {
 
+// The path a record holds: a record is one short write of this program's,
+// so anything that is no regular file of at most a path's length is no
+// record (opened without waiting, so a FIFO put there cannot hang a start).
+bool ReadRecord(const std::string& record, std::string& path)
+{
+    const int descriptor = ::open(record.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    char buffer[PATH_MAX + 1];
+    ssize_t got = -1;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        got = ::read(descriptor, buffer, sizeof buffer);
+    ::close(descriptor);
+    if (got < 0 || got > PATH_MAX)
+        return false;
+    path.assign(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
 std::vector<std::string> EntryNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -269,7 +287,6 @@ std::vector<std::string> EntryNames(const std::string& folder)
 int RemoveRecordedTemporaries(const std::string& recordFolder)
 {
     static const std::regex kRecord(R"(([0-9]{1,10})-[0-9]+)");
-    constexpr std::int64_t kRecordLimit = PATH_MAX;
     int removed = 0;
     for (const std::string& id : EntryNames(recordFolder)) {
         std::smatch match;
@@ -280,9 +297,8 @@ int RemoveRecordedTemporaries(const std::string& recordFolder)
             continue;
         const std::string record = recordFolder + "/" + id;
         std::string path;
-        std::string reason;
         struct stat status {};
-        if (ReadWholeFile(record, path, reason, kRecordLimit) && IsHiddenNameOf(path, id) &&
+        if (ReadRecord(record, path) && IsHiddenNameOf(path, id) &&
             ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(path.c_str()) == 0)
             ++removed;
         ::unlink(record.c_str());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/u_bwfunc.h"
+#include "base/u_bwunicode.h"
 
 // For each word (distinct, in byte order), the later words within tolerance.
 inline std::vector<std::vector<std::uint32_t>> LinkEveryPair(const std::vector<std::string>& words,

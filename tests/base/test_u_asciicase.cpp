@@ -1,10 +1,10 @@
-#include "base/u_bwtextcase.h"
+#include "base/u_asciicase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(TextCase, OnlyAsciiLettersChangeCase)
+TEST(AsciiCase, OnlyAsciiLettersChangeCase)
 {
     EXPECT_EQ(LowerCaseAscii("/Music/ABBA Gold_2 [Live]"), "/music/abba gold_2 [live]");
     EXPECT_EQ(LowerCaseAscii("\xC3\x9C" "BER"), "\xC3\x9C" "ber");  // UTF-8 bytes untouched
