@@ -435,9 +435,8 @@ void TBWDupeEngine::LoadInfo(const std::vector<TBWFile*>& files)
     // Choosing the files that remain compares sizes, durations and bitrates,
     // read from each file: read them for many files at once, on every
     // processor. Each file is read by one thread; its change notices only
-    // climb its owners, which do nothing with them. A few are read at once
-    // sooner than threads start.
-    ForEachIndexOnThreads(files.size(), files.size() < 16 ? 1 : Tuning.MatchThreads,
+    // climb its owners, which do nothing with them.
+    ForEachIndexOnThreads(files.size(), Tuning.ThreadsForInfoReads(files.size()),
                           [&](std::size_t i) { ReadInfo(*files[i]); });
     DoSteps(0);
 }

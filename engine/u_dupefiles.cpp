@@ -13,6 +13,7 @@
 #include "base/u_bwfunc.h"
 #include "engine/u_cvprofile.h"
 #include "engine/u_scanrecord.h"
+#include "engine/u_scantuning.h"
 #include "engine/u_workthreads.h"
 #include "model/u_bwfs.h"
 #include "model/u_bwfsmp3.h"
@@ -53,11 +54,6 @@ std::int32_t CompareIdentities(const TBWFile* a, const TBWFile* b)
         return Order(a != nullptr, b != nullptr);
     return Order(a->Serial(), b->Serial());
 }
-
-// Entries whose files are read on a thread of their own: the results of a
-// scan of a million names hold some hundred thousand entries, and a short
-// list is read by the calling thread, which spares a thread its memory.
-constexpr std::size_t kEntriesPerThread = 8192;
 
 // The places of files in identity order, as CompareIdentities orders them;
 // files mostly come in that order already.
@@ -833,7 +829,7 @@ bool TBWDupeFileList::SaveToFile(const std::string& fileName, std::vector<std::s
         written[at].path = members[at]->file_->FullPath();
         if (Writable(written[at].path))
             written[at].words = TBWScanRecord::WordsOf(*members[at]->file_);
-    }, kEntriesPerThread);
+    }, TBWScanTuning::ResultEntriesPerThread);
     std::vector<std::string> unwritable;
     std::string text;
     TBWScanRecord record;
@@ -1043,7 +1039,7 @@ bool TBWDupeFileList::PlaceInGroupedOrder(TBWKey key)
     std::vector<TGroupedPlace> places(items.size());
     ForEachIndexOnThreads(items.size(), TBWFile::KeyHeldInMemory(key) ? 0u : 1u, [&](std::size_t at) {
         places[at] = PlaceOf(*static_cast<const TBWDupeFile*>(items[at]), key, Descending());
-    }, kEntriesPerThread);
+    }, TBWScanTuning::ResultEntriesPerThread);
     // Small records are sorted, not the places: most comparisons end at
     // the group's leading bytes, and moving a place moves its texts.
     std::vector<TPlaceHead> order;

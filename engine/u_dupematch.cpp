@@ -90,11 +90,11 @@ public:
     bool Full() const { return pairs_ >= 1u << 20 || rows_.size() >= 1u << 14; }
     std::uint64_t WordCount() const { return words_.size(); }
 
-    // Scores every row, spread over threads.
+    // Scores every row, spread over the threads the tuning gives its pairs.
     template <class Similar>
-    void Score(const Similar& similar, unsigned threads)
+    void Score(const Similar& similar, const TBWScanTuning& tuning)
     {
-        ForEachIndexOnThreads(rows_.size(), pairs_ < 4096 ? 1 : threads,
+        ForEachIndexOnThreads(rows_.size(), tuning.ThreadsForPairs(pairs_),
                               [&](std::size_t r) { ScoreRow(rows_[r], similar); });
     }
 
@@ -151,7 +151,7 @@ void TBWDupeMatch::ScoreWalkBatch(TWalkBatch& batch)
 {
     batch.Score([this](const TBWFile& a, const TBWFile& b) {
         return !steps_.StopRequested() && IsSimilar(a, b);
-    }, tuning_.MatchThreads);
+    }, tuning_);
     steps_.DoSteps(0);  // a stop during scoring ends the scan here, before any linking
     for (const TWalkBatch::TRow& row : batch.Rows())
         for (TBWFile* other : row.similar)

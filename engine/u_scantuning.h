@@ -21,6 +21,25 @@ struct TBWScanTuning {
     // start than they save on a scan by content, whose files share their
     // word with one or two others.
     std::uint64_t ManyMeetings = 1 << 16;
+    // Pairs of a batch of the walk over every pair that are scored on
+    // MatchThreads threads; fewer are scored on one, sooner than threads
+    // start.
+    std::uint64_t ManyPairs = 4096;
+    // MatchThreads for ManyPairs pairs and more, else one.
+    unsigned ThreadsForPairs(std::uint64_t pairs) const { return pairs < ManyPairs ? 1 : MatchThreads; }
+    // Files whose sizes, durations and bitrates, which the choice of the
+    // copy that stays compares, are read on MatchThreads threads; fewer are
+    // read on one, sooner than threads start.
+    std::size_t ManyInfoReads = 16;
+    // MatchThreads for ManyInfoReads files and more, else one.
+    unsigned ThreadsForInfoReads(std::size_t files) const { return files < ManyInfoReads ? 1 : MatchThreads; }
+    // Entries a thread takes at a time where the result list reads its
+    // files on every processor (to order them, to write the result file):
+    // the results of a scan of a million names hold some hundred thousand
+    // entries, and a short list is read by the calling thread alone, which
+    // spares a thread its memory. The list outlives the scan and its
+    // tuning, so this one is the same for every scan.
+    static constexpr std::size_t ResultEntriesPerThread = 8192;
     // Threads that list folders ahead of the walk that fills the pool; 0 for
     // one per processor, 1 for none (the walk lists each folder itself).
     unsigned ListingThreads = 0;
