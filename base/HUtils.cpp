@@ -132,11 +132,6 @@ std::string ExpandPathMacros(const std::string& path)
     return GetSpecialFolder(type, sffUseFallback) + path.substr(macro.size());
 }
 
-std::vector<TBWDrive> ListDrives()
-{
-    return ListDrives(PlatformSources());
-}
-
 std::string GetDriveVolumeName(const std::string& path)
 {
     const std::string root = AddTrailingBackslash(path);

@@ -1,8 +1,9 @@
 // What the program needs of the system beyond plain file access: the user's
 // special folders and the folder macros that stand for them in stored paths,
-// the drives with their kinds and labels, the trash, the program's own paths
-// and the version of its executable. The model, the engine and the windows
-// call these; the Linux details live in base/platform.
+// volume names and the search for a drive of a kind, the trash, the
+// program's own paths and the version of its executable. The model, the
+// engine and the windows call these; the Linux details live in
+// base/platform.
 //
 // Special folders on Linux (the "registry value" of each is what the XDG
 // conventions give; the fallback is used when that is empty and asked for):
@@ -71,9 +72,6 @@ TBWSpecialFolder FolderMacroType(const std::string& text);
 // Any other path comes back unchanged.
 std::string ExpandPathMacros(const std::string& path);
 
-// "/" and then the mounted volumes, with kind, label and device (see
-// u_drives.h); read from the system each time.
-std::vector<TBWDrive> ListDrives();
 // The name a volume read from the folder gets: the label of the volume
 // mounted there, else the folder's own name ("/media/ann/CD1/" without a
 // label gives "CD1"). Labels keep their own case: Linux compares them as

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+inline char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string LowerCaseAscii(std::string_view text);
 // Whether the texts are equal when A to Z count as a to z.
 bool SameTextAscii(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "base/u_boundededitdistance.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwunicode.h"
 

@@ -57,24 +57,11 @@ std::string NormalizeWhitespace(const std::string& text, std::int32_t flags);
 std::string RestrictChars(const std::string& text, const TBWCharSet& set, bool invert,
                           char replacement);
 
-// Keeps the letters and digits of every script, with the marks that belong
-// to them, and the ASCII characters of alsoKept; every other character
-// becomes replacement (or vanishes when it is '\0'). Then single blanks,
-// trimmed, as RestrictChars gives them.
-std::string RestrictToLetters(std::string_view text, std::string_view alsoKept, char replacement);
-
 // Weighted edit distance over the characters of two UTF-8 texts, letters
 // and digits folded as words fold them (case, and the diacritics of Latin
 // letters: "Beyoncé" is "BEYONCE"), other characters as they are.
 std::int32_t EditDistance(std::string_view a, std::string_view b, std::int32_t substitutionCost,
                           std::int32_t insertionCost, std::int32_t deletionCost);
-// Whether EditDistance(a, b, 1, 1, 1) <= tolerance, without computing more
-// of the table than the tolerance needs.
-bool WithinEditDistance(std::string_view a, std::string_view b, std::int32_t tolerance);
-
-// The pieces between ";": empty pieces between two ";" count, a ";" at the
-// end adds none. The views point into text.
-std::vector<std::string_view> CutAtSemicolons(std::string_view text);
 
 std::string PluralCount(const std::string& word, std::int64_t number);
 std::string IfThenStr(bool condition, const std::string& a, const std::string& b);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/u_bwdatetime.h"
-#include "base/u_bwfunc.h"
 #include "base/u_bwtextcase.h"
+#include "base/u_letterfilter.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "base/u_bwdatetime.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwtextcase.h"
+#include "base/u_semicolonlist.h"
 #include "engine/u_xmlprofile.h"
 
 namespace {

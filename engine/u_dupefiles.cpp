@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "base/platform/u_wholefile.h"
-#include "base/u_bwfunc.h"
+#include "base/u_semicolonlist.h"
 #include "engine/u_cvprofile.h"
 #include "engine/u_scanrecord.h"
 #include "engine/u_scantuning.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/u_asciicase.h"
-#include "base/u_bwfunc.h"
+#include "base/u_semicolonlist.h"
 
 TBWExtensionOrder::TBWExtensionOrder(std::string_view text)
 {

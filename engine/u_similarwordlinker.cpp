@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/u_bwfunc.h"
+#include "base/u_boundededitdistance.h"
 #include "base/u_bwunicode.h"
 
 namespace {

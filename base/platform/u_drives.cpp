@@ -180,6 +180,11 @@ std::vector<TBWDrive> ListDrives(const TPlatformSources& sources)
     });
 }
 
+std::vector<TBWDrive> ListDrives()
+{
+    return ListDrives(PlatformSources());
+}
+
 std::vector<TBWDrive> ListUserDrives(const TPlatformSources& sources)
 {
     const std::vector<TMountEntry> entries = ReadMountInfo(sources.mountInfoFile);

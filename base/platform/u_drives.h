@@ -44,6 +44,8 @@ std::string DriveCaption(const TBWDrive& drive);
 // iso9660, udf and /dev/sr* optical, a block device that sysfs marks
 // removable removable, anything else fixed.
 std::vector<TBWDrive> ListDrives(const TPlatformSources& sources);
+// The same read from the system itself, each time.
+std::vector<TBWDrive> ListDrives();
 // The drives the user is shown, as a file manager lists them: besides "/",
 // the file system of the home folder when it is another one, and the
 // volumes mounted under /media, /run/media and /mnt, devices and network

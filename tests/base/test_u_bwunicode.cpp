@@ -1,5 +1,6 @@
 // Words, folding and names of every script, as a collection in French,
 // German, Icelandic, Cyrillic and Japanese has them.
+#include "base/u_boundededitdistance.h"
 #include "base/u_bwunicode.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include "base/u_bwbaseclass.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwmask.h"
-#include "base/u_bwtextcase.h"
 
 namespace {
 
@@ -182,33 +182,6 @@ TEST(FoldingOfEveryScript, PatternsIgnoreCaseInEveryScript)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NameMatchesMask(c.name, c.pattern), c.matches) << c.pattern << " | " << c.name;
-}
-
-TEST(FoldingOfEveryScript, NamesAreLowerCasedWholly)
-{
-    EXPECT_EQ(LowerCaseText("*MOT\u00d6RHEAD*;*\u041a\u0418\u041d\u041e*"), "*mot\u00f6rhead*;*\u043a\u0438\u043d\u043e*");
-    EXPECT_EQ(LowerCaseText("Live_Mix"), "live_mix");
-    EXPECT_EQ(LowerCaseText("A\xE9"), "a\xE9");  // a stray byte stays
-    EXPECT_TRUE(SameTextNoCase("Bj\u00f6rk", "BJ\u00d6RK"));
-    EXPECT_TRUE(SameTextNoCase("\u041a\u0418\u041d\u041e", "\u043a\u0438\u043d\u043e"));
-    EXPECT_FALSE(SameTextNoCase("Bj\u00f6rk", "Bjork"));
-}
-
-TEST(FoldingOfEveryScript, NamesKeepTheLettersOfEveryScript)
-{
-    struct Case {
-        std::string typed, alsoKept, kept;
-    };
-    const Case cases[] = {
-        {"Bj\u00f6rk Live", " ", "Bj\u00f6rk Live"},
-        {"  Bj\u00f6rk \u2013 Live!  CD\u00b72 ", " ", "Bj\u00f6rk Live CD2"},
-        {"\u041a\u0418\u041d\u041e / \u5149", " ", "\u041a\u0418\u041d\u041e \u5149"},
-        {"Mo\u0308tley_Cr\u00fce\u2013\u20ac2024", "_", "Mo\u0308tley_Cr\u00fce2024"},
-        {"My Profile.xml", "_", "MyProfilexml"},
-        {"\xE9\xE9", "_", ""},  // stray bytes are no letters
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RestrictToLetters(c.typed, c.alsoKept, '\0'), c.kept) << c.typed;
 }
 
 }  // namespace

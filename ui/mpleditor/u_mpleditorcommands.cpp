@@ -13,6 +13,7 @@
 #include "base/platform/u_wholefile.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwtoken.h"
+#include "base/u_letterfilter.h"
 #include "base/u_progresssink.h"
 #include "model/u_bwfsdrive.h"
 #include "model/u_bwfsmp3.h"

@@ -12,7 +12,7 @@
 #include <array>
 #include <utility>
 
-#include "base/u_bwfunc.h"
+#include "base/u_semicolonlist.h"
 #include "engine/u_cvprofile.h"
 #include "tags/u_musichandler.h"
 #include "ui/common/u_prompts.h"

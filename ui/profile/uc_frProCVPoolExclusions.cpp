@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "base/u_bwfunc.h"
 #include "base/u_bwmask.h"
+#include "base/u_semicolonlist.h"
 #include "engine/u_cvprofile.h"
 #include "ui/common/u_rangespinbox.h"
 

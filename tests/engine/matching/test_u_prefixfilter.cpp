@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "base/u_boundededitdistance.h"
 #include "base/u_bwbaseclass.h"
-#include "base/u_bwfunc.h"
 
 namespace {
 
