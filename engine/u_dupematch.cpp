@@ -385,7 +385,8 @@ public:
         if (match.FieldsInOrder())
             inOrder_.emplace(indexed.files, tolerance, threshold, [&match] { match.steps_.DoSteps(0); }, threads_);
         else if (tolerance > 0)
-            similar_.emplace(indexed.fields, filesOf_, similarOf_, threshold);
+            similar_.emplace(indexed.fields, filesOf_, similarOf_, threshold, WordCounts(),
+                             !ComparesByFields(match.profile_.CompType));
         else
             exact_.emplace(indexed.fields, indexed.filesOfWord, threshold);
     }
@@ -401,6 +402,8 @@ public:
         // first one still unsettled need not even be looked at.
         while (settledBelow_ < indexed_.files.size() && Settled(settledBelow_, open))
             ++settledBelow_;
+        if (similar_)
+            similar_->DropSettled([&](std::uint32_t file) { return Settled(file, open); });
         std::vector<std::vector<TLink>> found(files.size());
         const auto find = [&](std::size_t i) {
             if (match_.steps_.StopRequested())
@@ -520,7 +523,7 @@ private:
         if (inOrder_) {
             inOrder_->Candidates(file, candidates, seen, settled, settledBelow_);
         } else if (similar_) {
-            similar_->Candidates(file, candidates, seen);
+            similar_->Candidates(file, candidates, seen, settled);
         } else if (exact_) {
             exact_->ForEachCandidate(file, seen, [&](std::uint32_t other) { candidates.push_back(other); });
         } else {
@@ -554,6 +557,15 @@ private:
         if (back && match_.IsSimilar(*files[b], *files[a]))
             return back;
         return std::nullopt;
+    }
+
+    // Per file the words it is scored with.
+    std::vector<std::uint32_t> WordCounts() const
+    {
+        std::vector<std::uint32_t> counts;
+        for (const TBWFile* file : indexed_.files)
+            counts.push_back(static_cast<std::uint32_t>(file->WordCount()));
+        return counts;
     }
 
     // The files to be compared by priority have their information read,

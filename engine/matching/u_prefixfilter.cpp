@@ -131,27 +131,72 @@ void TBWCandidateMarks::Begin(std::size_t files)
 
 TBWSimilarPrefixFilter::TBWSimilarPrefixFilter(const std::vector<TFields>& fields,
                                                const std::vector<std::vector<std::uint32_t>>& filesOf,
-                                               const TWordLinks& similarOf,
-                                               double threshold)
-    : fields_(fields), filesOf_(filesOf), similarOf_(similarOf), threshold_(threshold), lookupCost_(filesOf.size())
+                                               const TWordLinks& similarOf, double threshold,
+                                               const std::vector<std::uint32_t>& wordCounts, bool oneList)
+    : fields_(fields), filesOf_(filesOf), similarOf_(similarOf), threshold_(threshold),
+      loose_(LooseFiles(wordCounts)), lookupCost_(LookupCosts(filesOf, similarOf)), prefixOf_(Prefixes()),
+      openFilesOf_(filesOf),
+      prefixFilesOf_(TWordLinks::Gathered(filesOf.size(), [&](const auto& add) {
+          for (std::uint32_t file = 0; file < fields.size(); ++file)
+              for (std::uint32_t word : prefixOf_[file])
+                  add(word, file);
+      })),
+      looseFilesOf_(TWordLinks::Gathered(filesOf.size(), [&](const auto& add) {
+          for (std::uint32_t word = 0; word < filesOf.size(); ++word)
+              for (std::uint32_t file : filesOf[word])
+                  if (loose_[file])
+                      add(word, file);
+      }))
 {
-    for (std::size_t word = 0; word < filesOf.size(); ++word) {
-        lookupCost_[word] = filesOf[word].size();
-        for (std::uint32_t similar : similarOf[word])
-            lookupCost_[word] += filesOf[similar].size();
+    if (!oneList)
+        return;
+    for (const TFields& own : fields) {
+        for (const std::vector<std::uint32_t>& field : own)
+            for (std::uint32_t word : field)
+                listOf_.Add(word);
+        listOf_.EndWord();
     }
+    lengthKeys_ = LengthKeys();
+    openFilesOf_.SortEach([&](std::uint32_t a, std::uint32_t b) {
+        return std::pair(lengthKeys_[a], a) < std::pair(lengthKeys_[b], b);
+    });
+}
+
+std::vector<bool> TBWSimilarPrefixFilter::LooseFiles(const std::vector<std::uint32_t>& wordCounts) const
+{
+    std::vector<bool> loose(fields_.size());
+    for (std::uint32_t file = 0; file < wordCounts.size(); ++file) {
+        std::size_t listed = 0;
+        for (const std::vector<std::uint32_t>& field : fields_[file])
+            listed += field.size();
+        loose[file] = listed != wordCounts[file];
+    }
+    return loose;
+}
+
+std::vector<std::uint64_t> TBWSimilarPrefixFilter::LookupCosts(const std::vector<std::vector<std::uint32_t>>& filesOf,
+                                                               const TWordLinks& similarOf)
+{
+    std::vector<std::uint64_t> costs(filesOf.size());
+    for (std::size_t word = 0; word < filesOf.size(); ++word) {
+        costs[word] = filesOf[word].size();
+        for (std::uint32_t similar : similarOf[static_cast<std::uint32_t>(word)])
+            costs[word] += filesOf[similar].size();
+    }
+    return costs;
+}
+
+TWordLinks TBWSimilarPrefixFilter::Prefixes() const
+{
+    TWordLinks prefixes;
     std::vector<std::uint32_t> prefix;
-    for (std::uint32_t file = 0; file < fields.size(); ++file) {
+    for (std::uint32_t file = 0; file < fields_.size(); ++file) {
         PrefixWords(file, prefix);
         for (std::uint32_t word : prefix)
-            prefixOf_.Add(word);
-        prefixOf_.EndWord();
+            prefixes.Add(word);
+        prefixes.EndWord();
     }
-    prefixFilesOf_ = TWordLinks::Gathered(filesOf.size(), [&](const auto& add) {
-        for (std::uint32_t file = 0; file < fields.size(); ++file)
-            for (std::uint32_t word : prefixOf_[file])
-                add(word, file);
-    });
+    return prefixes;
 }
 
 void TBWSimilarPrefixFilter::PrefixWords(std::uint32_t file, std::vector<std::uint32_t>& prefix) const
@@ -178,12 +223,67 @@ bool TBWSimilarPrefixFilter::WordsMeet(std::uint32_t file, const TBWWordMarks& m
     });
 }
 
+std::vector<std::uint32_t> TBWSimilarPrefixFilter::LengthKeys() const
+{
+    std::vector<std::uint32_t> keys(fields_.size());
+    for (std::uint32_t file = 0; file < keys.size(); ++file)
+        keys[file] = loose_[file] ? UINT32_MAX : static_cast<std::uint32_t>(listOf_[file].size());
+    return keys;
+}
+
+void TBWSimilarPrefixFilter::Lookups(std::uint32_t file, std::vector<TLookup>& lookups) const
+{
+    lookups.clear();
+    if (!ScoredAsOneList()) {
+        for (std::uint32_t word : prefixOf_[file])
+            lookups.push_back({word, 0, UINT32_MAX});
+        return;
+    }
+    thread_local std::vector<std::uint32_t> list;
+    list = fields_[file][0];
+    std::stable_sort(list.begin(), list.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return lookupCost_[a] < lookupCost_[b]; });
+    const std::size_t prefix = std::min(list.size(), TBWPrefixFilter::PrefixLength(list.size(), threshold_));
+    const auto words = static_cast<double>(list.size());
+    for (std::uint32_t place = 0; place < prefix; ++place) {
+        if (place > 0 && list[place] == list[place - 1])
+            continue;  // a repeated word: its first place bounds
+        // At most words - place matched: 2 (words - place) / (words + m) >= t.
+        const double longest = 2.0 * (words - place) / threshold_ - words + 1e-6;
+        lookups.push_back({list[place], place, static_cast<std::uint32_t>(std::clamp(longest, 0.0, 4e9))});
+    }
+}
+
+std::size_t TBWSimilarPrefixFilter::FilesUpTo(const TBWOpenFileLists& lists, std::uint32_t word,
+                                              std::uint32_t longest) const
+{
+    const std::span<const std::uint32_t> files = lists[word];
+    if (!ScoredAsOneList() || longest == UINT32_MAX)
+        return files.size();
+    return static_cast<std::size_t>(
+        std::upper_bound(files.begin(), files.end(), longest,
+                         [&](std::uint32_t most, std::uint32_t other) { return most < lengthKeys_[other]; }) -
+        files.begin());
+}
+
+bool TBWSimilarPrefixFilter::MayReach(std::uint32_t file, std::uint32_t place, std::uint32_t other,
+                                      const TBWWordMarks& marks) const
+{
+    if (!ScoredAsOneList() || lengthKeys_[other] == UINT32_MAX)
+        return true;
+    // Each matched word of other is one that some word of file matches.
+    const std::size_t words = lengthKeys_[file], otherWords = lengthKeys_[other];
+    const std::size_t matched = std::min(words - place, marks.Count(listOf_[other], kFromAll));
+    return 2.0 * static_cast<double>(matched) >= (threshold_ - 1e-9) * static_cast<double>(words + otherWords);
+}
+
 void TBWSimilarPrefixFilter::Candidates(std::uint32_t file, std::vector<std::uint32_t>& candidates,
-                                        TBWCandidateMarks& seen) const
+                                        TBWCandidateMarks& seen, const Settled& settled) const
 {
     seen.Begin(fields_.size());
     candidates.clear();
     thread_local std::vector<std::uint32_t> words, fromPrefix, fromAll;
+    thread_local std::vector<TLookup> lookups;
     thread_local TBWWordMarks marks;
     WithSimilarWords(prefixOf_[file], similarOf_, fromPrefix);
     words.clear();
@@ -192,27 +292,56 @@ void TBWSimilarPrefixFilter::Candidates(std::uint32_t file, std::vector<std::uin
     WithSimilarWords(words, similarOf_, fromAll);
     marks.Mark(fromPrefix, kFromPrefix, filesOf_.size());
     marks.Mark(fromAll, kFromAll, filesOf_.size());
-    std::uint64_t byWords = 0, byPrefixes = 0;
-    for (std::uint32_t word : fromPrefix)
-        byWords += filesOf_[word].size();
-    for (std::uint32_t word : fromAll)
-        byPrefixes += prefixFilesOf_[word].size();
-    const auto take = [&](const auto& files, const auto& meets) {
-        for (std::uint32_t other : files)
+    const auto take = [&](const TBWOpenFileLists& lists, std::uint32_t word, std::size_t count, const auto& meets) {
+        lists.ForEachOpen(word, count, settled, [&](std::uint32_t other) {
             if (seen.Take(other) && meets(other))
                 candidates.push_back(other);
+        });
     };
+    const auto any = [](std::uint32_t) { return true; };
+    // First, so that no test below has taken them.
+    for (std::uint32_t word : fromAll)
+        take(looseFilesOf_, word, looseFilesOf_[word].size(), any);
+    if (loose_[file]) {
+        for (std::uint32_t word : fromAll)
+            take(openFilesOf_, word, openFilesOf_[word].size(), any);
+        marks.Clear();
+        return;
+    }
+    Lookups(file, lookups);
+    std::uint64_t byWords = 0, byPrefixes = 0;
+    for (const TLookup& lookup : lookups) {
+        byWords += FilesUpTo(openFilesOf_, lookup.word, lookup.longest);
+        for (std::uint32_t similar : similarOf_[lookup.word])
+            byWords += FilesUpTo(openFilesOf_, similar, lookup.longest);
+    }
+    for (std::uint32_t word : fromAll)
+        byPrefixes += prefixFilesOf_[word].size();
     if (byWords <= byPrefixes) {
         // Each has a word this prefix matches; its prefix must hold one of this file's.
-        const auto prefixMeets = [&](std::uint32_t other) { return marks.Meets(prefixOf_[other], kFromAll); };
-        for (std::uint32_t word : fromPrefix)
-            take(filesOf_[word], prefixMeets);
+        for (const TLookup& lookup : lookups) {
+            const auto meets = [&](std::uint32_t other) {
+                return marks.Meets(prefixOf_[other], kFromAll) && MayReach(file, lookup.place, other, marks);
+            };
+            take(openFilesOf_, lookup.word, FilesUpTo(openFilesOf_, lookup.word, lookup.longest), meets);
+            for (std::uint32_t similar : similarOf_[lookup.word])
+                take(openFilesOf_, similar, FilesUpTo(openFilesOf_, similar, lookup.longest), meets);
+        }
     } else {
-        const auto wordsMeet = [&](std::uint32_t other) { return WordsMeet(other, marks, kFromPrefix); };
+        const auto wordsMeet = [&](std::uint32_t other) {
+            return WordsMeet(other, marks, kFromPrefix) && MayReach(file, 0, other, marks);
+        };
         for (std::uint32_t word : fromAll)
-            take(prefixFilesOf_[word], wordsMeet);
+            take(prefixFilesOf_, word, prefixFilesOf_[word].size(), wordsMeet);
     }
     marks.Clear();
+}
+
+void TBWSimilarPrefixFilter::DropSettled(const Settled& settled)
+{
+    openFilesOf_.DropSettled(settled);
+    prefixFilesOf_.DropSettled(settled);
+    looseFilesOf_.DropSettled(settled);
 }
 
 TBWFieldPrefixSignature::TBWFieldPrefixSignature(const TBWWordedComparable& file, double threshold)

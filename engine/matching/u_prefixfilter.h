@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/matching/u_openfilelists.h"
 #include "engine/u_similarwordlinker.h"
 
 class TBWWordedComparable;
@@ -63,6 +65,11 @@ public:
     bool Meets(std::span<const std::uint32_t> words, std::uint8_t bit) const
     {
         return std::any_of(words.begin(), words.end(), [&](std::uint32_t word) { return (marks_[word] & bit) != 0; });
+    }
+    std::size_t Count(std::span<const std::uint32_t> words, std::uint8_t bit) const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(words.begin(), words.end(), [&](std::uint32_t word) { return (marks_[word] & bit) != 0; }));
     }
     void Clear()
     {
@@ -181,37 +188,87 @@ private:
 // files, and keeps those that meet it the other way too. A file leaves out
 // of its prefix the words that would cost most to look up: those with the
 // most files, counting the files of their similar words.
+// Where each file's words are scored as one list, the words of a prefix are
+// looked up cheapest first: a file first met through the word at place i
+// matches at most n - i of the n words, so it is looked for only among the
+// files few enough words for that to reach t; and a file of which fewer
+// words match any is left out. So a frequent word, last of every list, is
+// looked up only among short names. A file with words outside the lists
+// may match through them, which no prefix tells: it is met through any word
+// it shares, as the walk over every pair meets it.
 class TBWSimilarPrefixFilter {
 public:
     using TFields = TBWPrefixFilter::TFields;
+    // Files settled for good, never to be candidates again.
+    using Settled = std::function<bool(std::uint32_t file)>;
 
     // fields: as for TBWPrefixFilter; filesOf: for each word the files that
     // have it in a compared field, ascending; similarOf: for each word the
     // words within the tolerance, earlier and later ones. All are read, not
-    // copied, and must outlive the filter.
+    // copied, and must outlive the filter. wordCounts: per file the words
+    // it is scored with, in the lists or not (words shorter than the index
+    // takes), or empty when the lists hold them all. oneList: each file's
+    // words are scored as one list, twice the matched over all words.
     TBWSimilarPrefixFilter(const std::vector<TFields>& fields,
                            const std::vector<std::vector<std::uint32_t>>& filesOf,
-                           const TWordLinks& similarOf, double threshold);
+                           const TWordLinks& similarOf, double threshold,
+                           const std::vector<std::uint32_t>& wordCounts = {}, bool oneList = false);
 
     // The files that may reach the threshold with file, scored either way
-    // round, file itself among them; each once, in no particular order.
-    void Candidates(std::uint32_t file, std::vector<std::uint32_t>& candidates, TBWCandidateMarks& seen) const;
+    // round, but those settled names; each once, in no particular order.
+    // settled may also name files that are left out this time only.
+    void Candidates(std::uint32_t file, std::vector<std::uint32_t>& candidates, TBWCandidateMarks& seen,
+                    const Settled& settled) const;
+    // While no look-up runs: the files settled names for good are no longer
+    // walked past where many of a word's files have settled.
+    void DropSettled(const Settled& settled);
 
 private:
     static constexpr std::uint8_t kFromPrefix = 1;  // a word of the prefix or similar to one
     static constexpr std::uint8_t kFromAll = 2;     // any word of the file or similar to one
 
+    // One word of a file's prefix, cheapest first, to look up files by,
+    // and the most words such files may have.
+    struct TLookup {
+        std::uint32_t word;
+        std::uint32_t place;    // of its first occurrence among the file's words, cheapest first
+        std::uint32_t longest;  // UINT32_MAX: no bound
+    };
+
+    static std::vector<std::uint64_t> LookupCosts(const std::vector<std::vector<std::uint32_t>>& filesOf,
+                                                  const TWordLinks& similarOf);
+    // Per file the words of its prefix.
+    TWordLinks Prefixes() const;
     // The words of the prefix of file, each once.
     void PrefixWords(std::uint32_t file, std::vector<std::uint32_t>& prefix) const;
     bool WordsMeet(std::uint32_t file, const TBWWordMarks& marks, std::uint8_t bit) const;
+    bool ScoredAsOneList() const { return !lengthKeys_.empty(); }
+    // Per file whether it has words outside the lists.
+    std::vector<bool> LooseFiles(const std::vector<std::uint32_t>& wordCounts) const;
+    // What the files are ordered by in the lists of words: their word
+    // count; a file with words outside the lists last, met apart.
+    std::vector<std::uint32_t> LengthKeys() const;
+    // The words of file's prefix, cheapest first, each once.
+    void Lookups(std::uint32_t file, std::vector<TLookup>& lookups) const;
+    // How many of word's open files have at most longest words.
+    std::size_t FilesUpTo(const TBWOpenFileLists& lists, std::uint32_t word, std::uint32_t longest) const;
+    // Whether other may still reach the threshold with file, met first at
+    // place of its words cheapest first; marks: the words file matches.
+    bool MayReach(std::uint32_t file, std::uint32_t place, std::uint32_t other, const TBWWordMarks& marks) const;
 
     const std::vector<TFields>& fields_;
     const std::vector<std::vector<std::uint32_t>>& filesOf_;
     const TWordLinks& similarOf_;
     double threshold_;
+    std::vector<bool> loose_;  // per file: LooseFiles
     std::vector<std::uint64_t> lookupCost_;  // per word: its files and those of its similar words
     TWordLinks prefixOf_;                     // per file
-    TWordLinks prefixFilesOf_;                // per word: the files whose prefix holds it
+    TBWOpenFileLists openFilesOf_;            // per word: its files still open, by LengthKey
+    TBWOpenFileLists prefixFilesOf_;          // per word: the open files whose prefix holds it
+    TBWOpenFileLists looseFilesOf_;           // per word: its open files with words outside the lists
+    // Where scored as one list: per file its LengthKeys, and its words.
+    std::vector<std::uint32_t> lengthKeys_;
+    TWordLinks listOf_;
 };
 
 // For files compared field by field in order with exact words: one bit per

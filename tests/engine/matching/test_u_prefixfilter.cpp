@@ -132,9 +132,10 @@ TEST(FieldPrefixSignature, NeverDropsAPairThatReachesTheThreshold)
 }
 
 // With similar words, every later name that scores at least the threshold
-// with a name, either way round, is among its candidates: whole names and
-// names compared field against field in any order, words one or two typos
-// apart.
+// with a name, either way round, is among its candidates: whole names (their
+// word counts bounding the look-ups) and names compared field against field
+// in any order, words one or two typos apart, some words outside every list;
+// and never a file settled, as files settle turn by turn.
 TEST(SimilarPrefixFilter, MissesNoPairThatReachesTheThreshold)
 {
     static const std::vector<std::string> vocabulary = {"love", "lov", "live", "life", "night", "nigth", "star",
@@ -153,7 +154,8 @@ TEST(SimilarPrefixFilter, MissesNoPairThatReachesTheThreshold)
             std::sort(list.begin(), list.end());
             text += field > 1 ? "- " : "";
         }
-        names[file].SetText(text);
+        // A word no list holds, as a word shorter than the index takes.
+        names[file].SetText(text + (file % 10 == 0 ? "zzq" : ""));
     }
     for (const bool byField : {false, true}) {
         std::vector<TBWPrefixFilter::TFields> compared = fields;
@@ -178,26 +180,53 @@ TEST(SimilarPrefixFilter, MissesNoPairThatReachesTheThreshold)
                         similarOf.Add(b);
                 similarOf.EndWord();
             }
-            for (double threshold : {0.5, 0.8, 1.0}) {
-                const TBWSimilarPrefixFilter filter(compared, filesOf, similarOf, threshold);
+            // Without files settling, and with each file settled after its
+            // turn and every fifth one (as if grouped) before it: a settled
+            // file is never a candidate, however its lists were cut down.
+            for (const bool settling : {false, true})
+            for (double threshold : {0.3, 0.5, 0.8, 1.0}) {
+                std::vector<std::uint32_t> wordCounts;
+                for (const TBWWordedComparable& name : names)
+                    wordCounts.push_back(static_cast<std::uint32_t>(name.WordCount()));
+                TBWSimilarPrefixFilter filter(compared, filesOf, similarOf, threshold, wordCounts, !byField);
+                std::vector<bool> settledFiles(names.size());
+                const auto settled = [&](std::uint32_t file) { return static_cast<bool>(settledFiles[file]); };
                 TBWCandidateMarks seen;
                 std::vector<std::uint32_t> later;
                 std::size_t reaching = 0, candidates = 0;
                 for (std::uint32_t a = 0; a < names.size(); ++a) {
-                    filter.Candidates(a, later, seen);
+                    filter.Candidates(a, later, seen, settled);
                     candidates += later.size();
                     std::sort(later.begin(), later.end());
                     for (std::uint32_t b = 0; b < names.size(); ++b) {
                         if (b == a)
                             continue;
+                        // The matching meets two files only through words it holds.
+                        const bool meet = std::any_of(filesOf.begin(), filesOf.end(), [&](const auto& files) {
+                            const std::uint32_t word = static_cast<std::uint32_t>(&files - filesOf.data());
+                            const auto has = [&](std::uint32_t file, std::uint32_t w) {
+                                return std::binary_search(filesOf[w].begin(), filesOf[w].end(), file);
+                            };
+                            return has(a, word) && (has(b, word) || std::any_of(similarOf[word].begin(),
+                                                                               similarOf[word].end(),
+                                                                               [&](std::uint32_t s) { return has(b, s); }));
+                        });
                         const bool reaches =
-                            names[a].SimilarAtLeast(names[b], byField, true, tolerance, threshold) ||
-                            names[b].SimilarAtLeast(names[a], byField, true, tolerance, threshold);
+                            meet && (names[a].SimilarAtLeast(names[b], byField, true, tolerance, threshold) ||
+                                     names[b].SimilarAtLeast(names[a], byField, true, tolerance, threshold));
                         reaching += reaches;
-                        if (reaches) {
+                        if (settledFiles[b]) {
+                            EXPECT_FALSE(std::binary_search(later.begin(), later.end(), b)) << a << " " << b;
+                        } else if (reaches) {
                             EXPECT_TRUE(std::binary_search(later.begin(), later.end(), b))
                                 << names[a].WordsText() << " " << names[b].WordsText() << " " << threshold;
                         }
+                    }
+                    if (settling) {
+                        settledFiles[a] = true;
+                        if (a + 40 < names.size() && a % 5 == 0)
+                            settledFiles[a + 40] = true;
+                        filter.DropSettled(settled);
                     }
                 }
                 EXPECT_GT(reaching, 0u);
