@@ -1,17 +1,14 @@
 #include "engine/u_dupefiles.h"
 
 #include <algorithm>
-#include <iterator>
-#include <numeric>
-#include <optional>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "base/platform/u_wholefile.h"
-#include "base/u_semicolonlist.h"
 #include "engine/u_cvprofile.h"
+#include "engine/u_referencechoice.h"
+#include "engine/u_resultfile.h"
 #include "engine/u_scanrecord.h"
 #include "engine/u_scantuning.h"
 #include "engine/u_workthreads.h"
@@ -22,9 +19,6 @@ namespace {
 
 // Up to this many links a walk is cheaper than hashing.
 constexpr std::size_t kLinearLinks = 16;
-
-// The most files whose links are asked for at a time.
-constexpr std::size_t kMostAsked = 1024;
 
 struct TSortKeySet {
     std::int32_t set;
@@ -39,9 +33,6 @@ constexpr TSortKeySet kSortKeySets[] = {
     {TBWDupeFileList::kGenreSet, fkGenre},
 };
 
-constexpr std::string_view kSingleModeMark = "!";
-constexpr std::string_view kLineEnd = "\r\n";
-
 template <class T>
 std::int32_t Order(const T& a, const T& b)
 {
@@ -53,21 +44,6 @@ std::int32_t CompareIdentities(const TBWFile* a, const TBWFile* b)
     if (!a || !b)
         return Order(a != nullptr, b != nullptr);
     return Order(a->Serial(), b->Serial());
-}
-
-// The places of files in identity order, as CompareIdentities orders them;
-// files mostly come in that order already.
-std::vector<std::uint32_t> IdentityOrder(const std::vector<TBWFile*>& files)
-{
-    std::vector<std::pair<bool, std::uint64_t>> identities(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        identities[i] = {files[i] != nullptr, files[i] ? files[i]->Serial() : 0};
-    std::vector<std::uint32_t> order(files.size());
-    std::iota(order.begin(), order.end(), 0u);
-    if (!std::is_sorted(identities.begin(), identities.end()))
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return identities[a] < identities[b]; });
-    return order;
 }
 
 // A file's value on one sort key, read once. Missing files come first,
@@ -179,60 +155,6 @@ std::int32_t CompareGroupedPlaces(const TGroupedPlace& a, const TGroupedPlace& b
     if (a.follower != b.follower)
         return Order(a.follower, b.follower);
     return CompareKeyValues(a.own, b.own);
-}
-
-std::int64_t FileValue(const TBWFile* file, TBWKey key)
-{
-    return file ? file->KeyInt(key) : 0;
-}
-
-std::string ExtensionOf(const TBWFile* file)
-{
-    return file ? file->ExtensionKey() : std::string();
-}
-
-// A file with the role of its folder, as the choice of the file to keep sees it.
-struct TRoledFile {
-    const TBWFile* file;
-    std::int32_t dirType;
-};
-
-// Above 0 when a is the better one to keep, below 0 when b is.
-std::int64_t PriorityOrder(const TRoledFile& a, const TRoledFile& b, const TBWCVProfile& profile,
-                           const TBWExtensionOrder& extensions)
-{
-    std::int64_t result = DirTypeRank(a.dirType) - DirTypeRank(b.dirType);
-    for (const char criterion : profile.PriorityList()) {
-        if (result != 0)
-            break;
-        switch (criterion) {
-        case 'B': result = FileValue(a.file, fkBitrate) - FileValue(b.file, fkBitrate); break;
-        case 'D': result = FileValue(a.file, fkDuration) - FileValue(b.file, fkDuration); break;
-        case 'E': result = extensions.Rank(ExtensionOf(b.file)) - extensions.Rank(ExtensionOf(a.file)); break;
-        case 'S': result = FileValue(a.file, fkSize) - FileValue(b.file, fkSize); break;
-        }
-    }
-    return result;
-}
-
-// A path the result file can hold: ";" ends a path there, a line break a line.
-bool Writable(const std::string& path)
-{
-    return path.find_first_of(";\r\n") == std::string::npos;
-}
-
-std::string_view WithoutCarriageReturn(std::string_view line)
-{
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
-}
-
-// Empty pieces between two ";" count; a final ";" adds none.
-
-TBWFile* FileAt(TBWDirectory* root, std::string_view path)
-{
-    return root && !path.empty() ? root->FindFileByPath(std::string(path)) : nullptr;
 }
 
 // A list of links holds an entry: through its hash table when it keeps one.
@@ -648,51 +570,21 @@ void TBWDupeFileList::ResolveReferences()
     RecalcTotals();
 }
 
-// As the links kept for every pair would be resolved: the files of the
-// reference folders first, each claiming its linked files outside them;
-// then every file left, in the list's (identity) order, becomes the
-// reference of the files linked to it that are in no group yet, unless one
-// of them is better. A file once in a group, and a file of a reference
-// folder, is never claimed again, so links to them need not be found.
 void TBWDupeFileList::ResolveReferences(TBWLinkFinder& finder)
 {
     const std::vector<TBWFile*>& files = finder.Files();
-    const std::vector<std::uint32_t> order = IdentityOrder(files);
-    // The files of a folder mostly follow each other.
-    std::vector<std::int32_t> roles(files.size());
-    std::unordered_map<const TBWDirectory*, std::int32_t> roleOf;
-    const TBWDirectory* directory = nullptr;
-    std::int32_t role = dtPriority3;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i == 0 || files[i]->Directory() != directory) {
-            directory = files[i]->Directory();
-            const auto [known, added] = roleOf.try_emplace(directory, dtPriority3);
-            if (added)
-                known->second = profile_->GetDirPriority(files[i]->DirPath());
-            role = known->second;
-        }
-        roles[i] = role;
-    }
-    std::vector<bool> grouped(files.size());
-    std::vector<std::uint32_t> references, others;
-    for (std::uint32_t file : order)
-        (roles[file] == dtReference ? references : others).push_back(file);
-    for (std::uint32_t file : references)
-        grouped[file] = true;
-    std::vector<std::vector<std::uint32_t>> groups;
-    ResolveTurns(finder, references, false, roles, grouped, groups);
-    ResolveTurns(finder, others, true, roles, grouped, groups);
+    const TBWChosenGroups chosen = ChooseReferences(finder, *profile_, ExtensionOrder());
     // The entries go into the list in identity order, each to its end.
     std::vector<bool> inGroup(files.size());
-    for (const std::vector<std::uint32_t>& members : groups)
+    for (const std::vector<std::uint32_t>& members : chosen.groups)
         for (std::uint32_t member : members)
             inGroup[member] = true;
     std::vector<TBWDupeFile*> entryOf(files.size());
-    for (std::uint32_t file : order)
+    for (std::uint32_t file : chosen.identityOrder)
         if (inGroup[file])
-            entryOf[file] = NewEntry(files[file], roles[file]);
+            entryOf[file] = NewEntry(files[file], chosen.roles[file]);
     std::vector<TBWDupeFile*> group;
-    for (const std::vector<std::uint32_t>& members : groups) {
+    for (const std::vector<std::uint32_t>& members : chosen.groups) {
         group.clear();
         for (std::uint32_t member : members)
             group.push_back(entryOf[member]);
@@ -700,56 +592,6 @@ void TBWDupeFileList::ResolveReferences(TBWLinkFinder& finder)
     }
     SortBy(kNameSet);
     RecalcTotals();
-}
-
-void TBWDupeFileList::ResolveTurns(TBWLinkFinder& finder, const std::vector<std::uint32_t>& turns, bool mustBeBest,
-                                   const std::vector<std::int32_t>& roles, std::vector<bool>& grouped,
-                                   std::vector<std::vector<std::uint32_t>>& groups) const
-{
-    const std::vector<TBWFile*>& files = finder.Files();
-    const TBWLinkFinder::TOpen open = [&grouped](std::uint32_t file) { return !grouped[file]; };
-    const auto roled = [&](std::uint32_t file) { return TRoledFile{files[file], roles[file]}; };
-    std::vector<std::uint32_t> asked, links;
-    std::vector<std::vector<std::uint32_t>> found;
-    // The links of the next files are found together: more of them while
-    // few are grouped before their turn, whose links were found for nothing.
-    const std::size_t fewest = std::max<std::size_t>(finder.Batch(), 1);
-    std::size_t batch = fewest;
-    for (std::size_t next = 0; next < turns.size();) {
-        asked.clear();
-        for (; next < turns.size() && asked.size() < batch; ++next)
-            if (!mustBeBest || !grouped[turns[next]])
-                asked.push_back(turns[next]);
-        found.assign(asked.size(), {});
-        finder.LinksOf(asked, open, found);
-        std::size_t groupedBefore = 0;
-        for (std::size_t i = 0; i < asked.size(); ++i) {
-            const std::uint32_t file = asked[i];
-            if (mustBeBest && grouped[file]) {
-                ++groupedBefore;
-                continue;
-            }
-            links.clear();
-            std::copy_if(found[i].begin(), found[i].end(), std::back_inserter(links), open);
-            if (links.empty())
-                continue;
-            if (mustBeBest) {
-                // Among equals the first linked is the best.
-                std::uint32_t best = links.front();
-                for (std::uint32_t linked : links)
-                    if (PriorityOrder(roled(best), roled(linked), *profile_, ExtensionOrder()) < 0)
-                        best = linked;
-                if (PriorityOrder(roled(file), roled(best), *profile_, ExtensionOrder()) < 0)
-                    continue;
-            }
-            std::vector<std::uint32_t>& group = groups.emplace_back(1, file);
-            group.insert(group.end(), links.begin(), links.end());
-            for (std::uint32_t member : group)
-                grouped[member] = true;
-        }
-        batch = groupedBefore * 8 <= asked.size() ? std::min(2 * batch, std::max(fewest, kMostAsked))
-                                                 : std::max(batch / 2, fewest);
-    }
 }
 
 void TBWDupeFileList::Purge()
@@ -804,120 +646,46 @@ void TBWDupeFileList::GroupChanged()
 
 bool TBWDupeFileList::SaveToFile(const std::string& fileName, std::vector<std::string>* leftOut)
 {
-    // The files of each line; their paths and words are read on every
-    // processor where there are many, then written in order.
-    std::vector<const TBWDupeFile*> members;
-    std::vector<std::size_t> lineEnds;
+    TBWResultLines lines;
+    lines.singleMode = singleMode_;
     for (TBWDupeFile* entry : EntriesInOrder()) {
         if (entry->state_ != dsReference && entry->state_ != dsSingle)
             continue;
-        const auto add = [&members](const TBWDupeFile* member) {
+        const auto add = [&lines](const TBWDupeFile* member) {
             if (member->file_)
-                members.push_back(member);
+                lines.Add(member->file_, member->dirType_);
         };
         add(entry);
         for (const TBWDupeFile* linked : entry->links_)
             add(linked);
-        lineEnds.push_back(members.size());
+        lines.EndLine();
     }
-    struct TWritten {
-        std::string path;
-        std::optional<std::string> words;  // none where the path cannot be written
-    };
-    std::vector<TWritten> written(members.size());
-    ForEachIndexOnThreads(members.size(), 0, [&](std::size_t at) {
-        written[at].path = members[at]->file_->FullPath();
-        if (Writable(written[at].path))
-            written[at].words = TBWScanRecord::WordsOf(*members[at]->file_);
-    }, TBWScanTuning::ResultEntriesPerThread);
-    std::vector<std::string> unwritable;
-    std::string text;
-    TBWScanRecord record;
-    record.TakeSettings(*profile_);
-    if (singleMode_)
-        (text += kSingleModeMark) += kLineEnd;
-    std::size_t lineStart = 0;
-    for (const std::size_t lineEnd : lineEnds) {
-        std::string line;
-        for (std::size_t at = lineStart; at < lineEnd; ++at) {
-            if (written[at].words) {
-                (line += written[at].path) += ';';
-                record.AddFile(members[at]->dirType_, std::move(*written[at].words));
-            } else {
-                unwritable.push_back(std::move(written[at].path));
-            }
-        }
-        if (!line.empty())
-            (text += line) += kLineEnd;
-        lineStart = lineEnd;
-    }
-    if (leftOut)
-        *leftOut = std::move(unwritable);
-    if (!ReplaceWholeFile(fileName, text))
-        return false;
-    // Without its record the file still loads, with the references and
-    // relevances chosen again.
-    ReplaceWholeFile(ScanRecordFileName(fileName), record.Text(text));
-    return true;
+    return SaveResultFile(fileName, lines, *profile_, leftOut);
 }
 
 bool TBWDupeFileList::LoadFromFile(const std::string& fileName, TBWDirectory* root, TBWCVProfile* scanProfile,
                                    bool* asScanned)
 {
-    std::string text;
-    if (!ReadWholeFile(fileName, text))
+    TBWReadResults read;
+    if (!ReadResultFile(fileName, root, scanProfile != nullptr, read))
         return false;
-    std::optional<TBWScanRecord> record;
-    std::string recordText;
-    if (scanProfile && ReadWholeFile(ScanRecordFileName(fileName), recordText))
-        record = TBWScanRecord::Parse(recordText, text);
     Clear();
     // A list read back visits its entries in identity order, as a new one
     // does, whatever order it was sorted in before.
     SetActiveKeys(kIdentitySet);
-    std::vector<std::string_view> lines = SplitLines(text);
-    for (std::string_view& line : lines)
-        line = WithoutCarriageReturn(line);
-    singleMode_ = !lines.empty() && lines.front() == kSingleModeMark;
-    const std::vector<std::vector<TBWFile*>> files = FilesOfLines(lines, root);
-    std::size_t paths = 0;
-    for (const std::vector<TBWFile*>& line : files)
-        paths += line.size();
-    if (record && record->Files().size() != paths)
-        record.reset();
+    singleMode_ = read.singleMode;
     if (asScanned)
-        *asScanned = record.has_value();
-    if (record) {
-        record->GiveSettings(*scanProfile);
+        *asScanned = read.record.has_value();
+    if (read.record) {
+        read.record->GiveSettings(*scanProfile);
         SetProfile(*scanProfile);
-        LoadAsScanned(files, *record);
+        LoadAsScanned(read.lines, *read.record);
     } else if (singleMode_) {
-        LoadSingles(files);
+        LoadSingles(read.lines);
     } else {
-        LoadGroups(files);
+        LoadGroups(read.lines);
     }
     return true;
-}
-
-// Per line its paths' files, none where the model holds no such file;
-// after the "!" of single mode, one path per line with every ";" removed.
-std::vector<std::vector<TBWFile*>> TBWDupeFileList::FilesOfLines(const std::vector<std::string_view>& lines,
-                                                                 TBWDirectory* root) const
-{
-    std::vector<std::vector<TBWFile*>> files;
-    files.reserve(lines.size());
-    for (std::size_t i = singleMode_ ? 1 : 0; i < lines.size(); ++i) {
-        std::vector<TBWFile*>& line = files.emplace_back();
-        if (singleMode_) {
-            std::string path(lines[i]);
-            std::erase(path, ';');
-            line.push_back(FileAt(root, path));
-        } else {
-            for (std::string_view path : CutAtSemicolons(lines[i]))
-                line.push_back(FileAt(root, path));
-        }
-    }
-    return files;
 }
 
 void TBWDupeFileList::LoadSingles(const std::vector<std::vector<TBWFile*>>& files)

@@ -3,16 +3,16 @@
 // the ones that may go (the duplicates), or holds single files for negative
 // and banlist results, and writes and reads the result file. The engine
 // fills it; the results window shows it, switches and removes entries; the
-// main window saves it and loads it back.
+// main window saves it and loads it back. How files rank for the choice,
+// and the choice from links found as needed, are u_referencechoice's; the
+// result file's lines and record are u_resultfile's.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@ class TBWCVProfile;
 class TBWDirectory;
 class TBWDupeFileList;
 class TBWFile;
+class TBWLinkFinder;
 class TBWScanRecord;
 
 enum TBWDupeState : std::uint8_t {
@@ -37,29 +38,6 @@ enum TBWDupeState : std::uint8_t {
 constexpr TBWKey kDupeIdentityKey = 20;
 
 class TBWDupeFile;
-
-// Finds the links of files while the references are chosen, so that a scan
-// that links many files to many others never holds every link at once.
-// Files are named by their number in Files().
-class TBWLinkFinder {
-public:
-    // Whether a file may still be linked; once it may not, it never may again.
-    using TOpen = std::function<bool(std::uint32_t file)>;
-
-    // Every file that may have links, each once.
-    virtual const std::vector<TBWFile*>& Files() const = 0;
-    // For each of files (in the list's order), the open files linked to it,
-    // in the order in which the walk over every pair links them; the files
-    // named have their basic information read. Files not open then are
-    // left out.
-    virtual void LinksOf(std::span<const std::uint32_t> files, const TOpen& open,
-                         std::vector<std::vector<std::uint32_t>>& links) = 0;
-    // How many files LinksOf is best asked about at a time.
-    virtual std::size_t Batch() const = 0;
-
-protected:
-    ~TBWLinkFinder() = default;
-};
 
 // The entries found similar to one entry, each at most once, in the order
 // they were linked. A file similar to thousands of others must not make
@@ -170,8 +148,8 @@ public:
 
     void Link(TBWDupeFile* other);
     // Above 0 when this entry is the better one to keep, below 0 when other
-    // is: the directory ranks first, then the profile's criteria in order
-    // (S bigger, E earlier extension, D longer, B higher bitrate).
+    // is, as PriorityOrder ranks their files and roles by the list's profile
+    // and extension order.
     std::int64_t ComparePriority(const TBWDupeFile& other) const;
     // The best linked entry in one of the states; among equals the first
     // linked. None when no link qualifies.
@@ -263,11 +241,10 @@ public:
     void RemoveSelected();
     void UpdateCounters(TBWDupeState oldState, TBWDupeState newState);
 
-    // The result file: one line per group or single file, each path followed
-    // by ";", lines ended by CR LF, "!" first in single mode. Files whose
-    // path holds ";" or a line break cannot be written so that they read
-    // back, and are left out; leftOut, when given, gets their paths. False
-    // when the file could not be written.
+    // The result file (u_resultfile): one line per group or single file, in
+    // the list's order. Files whose path holds ";" or a line break cannot be
+    // written so that they read back, and are left out; leftOut, when
+    // given, gets their paths. False when the file could not be written.
     bool SaveToFile(const std::string& fileName, std::vector<std::string>* leftOut = nullptr);
     // The scan record (u_scanrecord) of the list's settings and of every
     // path written, with its file's role and words, goes beside it.
@@ -310,18 +287,9 @@ private:
     // Puts the items into the nodes in the grouped order on key; false,
     // changing nothing, when an item is not an entry.
     bool PlaceInGroupedOrder(TBWKey key);
-    std::vector<std::vector<TBWFile*>> FilesOfLines(const std::vector<std::string_view>& lines,
-                                                    TBWDirectory* root) const;
     void LoadSingles(const std::vector<std::vector<TBWFile*>>& files);
     void LoadGroups(const std::vector<std::vector<TBWFile*>>& files);
     void LoadAsScanned(const std::vector<std::vector<TBWFile*>>& files, const TBWScanRecord& record);
-    // For each of turns (in the list's order) not yet grouped (unless it is
-    // a reference folder's), its links to the files not yet grouped; it
-    // becomes their reference, when mustBeBest only if none of them is
-    // better. Each group, reference first, goes to groups.
-    void ResolveTurns(TBWLinkFinder& finder, const std::vector<std::uint32_t>& turns, bool mustBeBest,
-                      const std::vector<std::int32_t>& roles, std::vector<bool>& grouped,
-                      std::vector<std::vector<std::uint32_t>>& groups) const;
     // group: entries of files in no group yet; the first (or, unless
     // referenceFirst, the best) becomes their reference.
     void PlaceGroup(std::vector<TBWDupeFile*>& group, bool referenceFirst);

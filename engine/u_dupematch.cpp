@@ -14,6 +14,7 @@
 #include "engine/matching/u_walkorder.h"
 #include "engine/u_bwgroup.h"
 #include "engine/u_dupefiles.h"
+#include "engine/u_referencechoice.h"
 #include "engine/u_workthreads.h"
 #include "model/u_bwfs.h"
 
