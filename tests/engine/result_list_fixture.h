@@ -12,23 +12,23 @@
 
 #include "engine/u_cvprofile.h"
 #include "engine/u_dupefiles.h"
-#include "tests/engine/fake_audio.h"
+#include "tests/support/memory_model.h"
 #include "tests/support/temp_tree.h"
 
 using TTexts = std::vector<std::string>;
 using TPairs = std::vector<std::pair<int, int>>;
 
 struct TFileMade {
-    TFileMade(std::string path, TFakeAudio audio = {}) : path(std::move(path)), audio(audio) {}
+    TFileMade(std::string path, TMemoryAudio audio = {}) : path(std::move(path)), audio(audio) {}
     std::string path;
-    TFakeAudio audio;
+    TMemoryAudio audio;
 };
 
 class ResultList : public ::testing::Test {
 protected:
     TTempTree folder;
     TBWCVProfile profile{folder.Path()};
-    TFakeCollection collection;
+    TMemoryCollection collection;
     TBWDupeFileList list;
 
     ResultList()

@@ -202,7 +202,7 @@ TEST_F(ResultFile, SavingReplacesTheWholeFile)
 // and another profile selected.
 class ScanRecord : public ResultFile {
 protected:
-    TFakeCollection restarted;
+    TMemoryCollection restarted;
     TBWCVProfile scanProfile{folder.Path()};
     bool asScanned = false;
     TTexts scanShowed;
@@ -268,7 +268,7 @@ TEST_F(ScanRecord, ShowsWhatTheScanShowedAfterARestart)
 
 TEST_F(ScanRecord, AReferenceGoneGivesWayToTheBestOfTheRestByTheScansCriteria)
 {
-    TFakeCollection withoutA;
+    TMemoryCollection withoutA;
     withoutA.Add("/low/b.mp3", {300});
     withoutA.Add("/new/c.mp3", {200});
     ASSERT_TRUE(reloaded.LoadFromFile(FileName(), withoutA.Root(), &scanProfile, &asScanned));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/fake_audio.h"
+#include "tests/support/memory_model.h"
 
 class TWordedFiles {
 public:
@@ -22,5 +22,5 @@ public:
     std::vector<TBWFile*> files;
 
 private:
-    TFakeCollection collection_;
+    TMemoryCollection collection_;
 };

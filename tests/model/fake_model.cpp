@@ -119,20 +119,6 @@ TBWDigest TFakeFile::DigestOfName(const std::string& name)
     return digest;
 }
 
-BW_IMPLEMENT_CLASS(TMemoryDir, TBWDirectory)
-
-TMemoryDir::TMemoryDir(TBWObject* owner) : TBWDirectory(owner)
-{
-    SetFileListClass(TMemoryFileList::StaticClass());
-}
-
-BW_IMPLEMENT_CLASS(TMemoryFileList, TBWFileList)
-
-TMemoryFileList::TMemoryFileList(TBWObject* owner) : TBWFileList(owner)
-{
-    SetFileClass(TFakeFile::StaticClass());
-}
-
 std::vector<std::string> NamesIn(const TBWChain& items)
 {
     std::vector<std::string> names;

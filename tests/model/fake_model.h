@@ -75,21 +75,6 @@ public:
     static TBWDigest DigestOfName(const std::string& name);
 };
 
-// A directory held only in memory, never read: what a copy is made into.
-class TMemoryDir : public TBWDirectory {
-    BW_CLASS(TMemoryDir)
-public:
-    explicit TMemoryDir(TBWObject* owner = nullptr);
-    void LoadSubDirs() override {}
-};
-
-class TMemoryFileList : public TBWFileList {
-    BW_CLASS(TMemoryFileList)
-public:
-    explicit TMemoryFileList(TBWObject* owner = nullptr);
-    void Refresh() override { Touch(); }
-};
-
 // Names of the items of a container, in walk order, without loading it.
 std::vector<std::string> NamesIn(const TBWChain& items);
 std::vector<std::string> SubDirNames(TBWDirectory& dir);

@@ -16,6 +16,7 @@
 #include "base/u_bwdatetime.h"
 #include "tests/model/fake_model.h"
 #include "tests/support/live_objects.h"
+#include "tests/support/memory_model.h"
 
 namespace {
 
@@ -691,7 +692,7 @@ TEST(DirectoryKinds, SubdirectoriesTakeTheirParentsClass)
     TBWDirectory* child = dir.AddSubDir("x");
     EXPECT_STREQ(child->ClassName(), "TMemoryDir");
     EXPECT_STREQ(child->Files()->ClassName(), "TMemoryFileList");
-    EXPECT_STREQ(child->Files()->AddFile("y")->ClassName(), "TFakeFile");
+    EXPECT_STREQ(child->Files()->AddFile("y")->ClassName(), "TMemoryFile");
 }
 
 TEST(DirectoryKinds, AClassReferenceThatMakesTheWrongObjectsIsAClassError)

@@ -15,6 +15,7 @@
 #include "model/u_bwfs.h"
 #include "model/u_bwfsmpl.h"
 #include "tests/support/live_objects.h"
+#include "tests/support/memory_model.h"
 #include "tests/ui/scripted_prompts.h"
 #include "ui/progress/u_progress.h"
 #include "ui/progress/u_scanmailbox.h"
@@ -63,14 +64,6 @@ private:
     std::vector<std::string>& scanned_;
     mutable int polls_ = 0;
     TBWDupeFileList results_;
-};
-
-// A folder tree held in memory.
-class TMemoryDir : public TBWDirectory {
-public:
-    using TBWDirectory::TBWDirectory;
-    TBWDirectory* NewChildDir() override { return new TMemoryDir(this); }
-    void LoadSubDirs() override {}
 };
 
 // Records the calls of the road, with what the stores held at each.

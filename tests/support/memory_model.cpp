@@ -1,4 +1,4 @@
-#include "tests/engine/fake_audio.h"
+#include "tests/support/memory_model.h"
 
 namespace {
 
@@ -14,21 +14,21 @@ bool IsTag(TBWKey key)
 
 }  // namespace
 
-BW_IMPLEMENT_CLASS(TFakeAudioFile, TBWFile)
+BW_IMPLEMENT_CLASS(TMemoryFile, TBWFile)
 
-TBWKeyKind TFakeAudioFile::KeyKind(TBWKey key) const
+TBWKeyKind TMemoryFile::KeyKind(TBWKey key) const
 {
     if (key == kBitrate || key == kDuration)
         return kkInteger;
     return IsTag(key) ? kkTextNoCase : TBWFile::KeyKind(key);
 }
 
-std::string TFakeAudioFile::KeyText(TBWKey key) const
+std::string TMemoryFile::KeyText(TBWKey key) const
 {
     return IsTag(key) ? tags[static_cast<std::size_t>(key - kFirstTag)] : TBWFile::KeyText(key);
 }
 
-std::int64_t TFakeAudioFile::KeyInt(TBWKey key) const
+std::int64_t TMemoryFile::KeyInt(TBWKey key) const
 {
     if (key == kBitrate)
         return bitrate;
@@ -37,30 +37,30 @@ std::int64_t TFakeAudioFile::KeyInt(TBWKey key) const
     return TBWFile::KeyInt(key);
 }
 
-BW_IMPLEMENT_CLASS(TFakeAudioList, TBWFileList)
+BW_IMPLEMENT_CLASS(TMemoryFileList, TBWFileList)
 
-TFakeAudioList::TFakeAudioList(TBWObject* owner) : TBWFileList(owner)
+TMemoryFileList::TMemoryFileList(TBWObject* owner) : TBWFileList(owner)
 {
-    SetFileClass(TFakeAudioFile::StaticClass());
+    SetFileClass(TMemoryFile::StaticClass());
 }
 
-BW_IMPLEMENT_CLASS(TFakeAudioDir, TBWDirectory)
+BW_IMPLEMENT_CLASS(TMemoryDir, TBWDirectory)
 
-TFakeAudioDir::TFakeAudioDir(TBWObject* owner) : TBWDirectory(owner)
+TMemoryDir::TMemoryDir(TBWObject* owner) : TBWDirectory(owner)
 {
-    SetFileListClass(TFakeAudioList::StaticClass());
+    SetFileListClass(TMemoryFileList::StaticClass());
 }
 
-TFakeCollection::TFakeCollection() : root_(std::make_unique<TFakeAudioDir>())
+TMemoryCollection::TMemoryCollection() : root_(std::make_unique<TMemoryDir>())
 {
     root_->AddSubDirTouch("/");
 }
 
-TFakeAudioFile* TFakeCollection::Add(const std::string& fullPath, const TFakeAudio& audio)
+TMemoryFile* TMemoryCollection::Add(const std::string& fullPath, const TMemoryAudio& audio)
 {
     const std::size_t slash = fullPath.rfind('/');
     TBWDirectory* dir = root_->FindDir(fullPath.substr(0, slash + 1), true);
-    auto* file = static_cast<TFakeAudioFile*>(dir->Files()->AddFileTouch(fullPath.substr(slash + 1)));
+    auto* file = static_cast<TMemoryFile*>(dir->Files()->AddFileTouch(fullPath.substr(slash + 1)));
     file->SetSize(audio.size);
     file->bitrate = audio.bitrate;
     file->duration = audio.duration;
