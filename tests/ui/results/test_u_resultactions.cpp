@@ -2,9 +2,9 @@
 #include "tests/ui/item_clicks.h"
 #include "tests/ui/modal_dialogs.h"
 #include "tests/ui/result_files.h"
+#include "tests/ui/results_window.h"
 #include "tests/ui/scripted_prompts.h"
 #include "ui/common/u_cvgensettings.h"
-#include "ui/results/u_discneeded.h"
 #include "ui/results/u_fileoperations.h"
 #include "ui/results/u_resultactions.h"
 #include "ui/results/u_resultsmodel.h"
@@ -16,17 +16,12 @@
 #include "model/u_bwfsmpl.h"
 #include "model/u_discrequest.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLabel>
-#include <QMenu>
-#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <sys/stat.h>
@@ -132,104 +127,6 @@ public:
 
 private:
     std::string path_;
-};
-
-
-// The results window over a result list, shown and active, driven as a
-// user does: rows clicked, check marks toggled with Space, keys pressed.
-struct TResultsWindow {
-    explicit TResultsWindow(TBWDupeFileList& list)
-    {
-        settings.NewProfile();
-        settings.ScanResMaximized = false;
-        window = std::make_unique<TfScanResults>(settings);
-        window->SetResults(&list);
-        window->RefreshList();
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            QTest::qFail("the results window never became active", __FILE__, __LINE__);
-        view = window->findChild<QTreeView*>("lvResults");
-    }
-    QModelIndex Index(TBWDupeFile* entry, int column = 0) const
-    {
-        return view->model()->index(window->Model().RowOf(entry), column);
-    }
-    void Click(TBWDupeFile* entry) const { ClickItem(*view, Index(entry)); }
-    void Check(TBWDupeFile* entry) const
-    {
-        Click(entry);
-        QTest::keyClick(view, Qt::Key_Space);
-    }
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::keyClick(view, key, modifiers);
-    }
-    QString Cell(TBWDupeFile* entry, int tag) const
-    {
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            if (window->Model().ColumnTag(column) == tag)
-                return Index(entry, column).data().toString();
-        return {};
-    }
-    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-    // Right-clicks the row and clicks the action in the menu that opens there.
-    void ChooseFromRowMenu(TBWDupeFile* entry, const char* actionName) const
-    {
-        Click(entry);
-        const QPoint at = view->visualRect(Index(entry)).center();
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &rightClick);
-        auto* menu = window->findChild<QMenu*>("pmFiles");
-        if (!menu || !QTest::qWaitForWindowExposed(menu)) {
-            QTest::qFail("the row's menu did not open", __FILE__, __LINE__);
-            return;
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Action(actionName)).center());
-    }
-    // The rows shown, "R name" for a reference and "D name" for the others, in their order.
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int row = 0; row < window->Model().rowCount(); ++row) {
-            const TBWDupeFile* entry = window->Model().EntryAt(row);
-            rows << QString(entry->State() == dsReference ? "R " : "D ") + QString::fromStdString(entry->File()->Name());
-        }
-        return rows;
-    }
-
-    TBWCVGenSettings settings;
-    std::unique_ptr<TfScanResults> window;
-    QTreeView* view = nullptr;
-};
-
-// Answers the disc requests as a user does: OK after choosing the disc's
-// folder with Change Path (the folder is the scripted prompts' answer), or
-// Cancel Copy; a request beyond the answers given is cancelled. Records the
-// discs asked for.
-class TDiscRequestAnswers {
-public:
-    explicit TDiscRequestAnswers(std::vector<bool> answers = {}) : answers_(std::move(answers))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* request = dynamic_cast<TfDiscNeeded*>(QApplication::activeModalWidget());
-            if (!request)
-                return;
-            asked << request->findChild<QLabel*>("lblDisc")->text();
-            if (std::size_t(asked.size()) > answers_.size() || !answers_[std::size_t(asked.size()) - 1]) {
-                ClickButton(*request, "bCancel");
-                return;
-            }
-            ClickButton(*request, "bChangePath");
-            ClickButton(*request, "bOK");
-        });
-        poll_.start(5);
-    }
-    QStringList asked;
-
-private:
-    std::vector<bool> answers_;
-    QTimer poll_;
 };
 
 std::string Fixture(const char* name)

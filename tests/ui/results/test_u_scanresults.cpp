@@ -3,6 +3,7 @@
 #include "tests/ui/modal_dialogs.h"
 #include "tests/ui/mpl_test_folders.h"
 #include "tests/ui/result_files.h"
+#include "tests/ui/results_window.h"
 #include "tests/ui/scripted_prompts.h"
 #include "engine/u_dupeengine.h"
 #include "model/u_bwfsdrive.h"
@@ -11,7 +12,6 @@
 #include "ui/common/u_helpwindow.h"
 #include "ui/mpleditor/u_mpleditorcommands.h"
 #include "ui/progress/u_progress.h"
-#include "ui/results/u_discneeded.h"
 #include "ui/results/u_renamefile.h"
 #include "ui/results/u_resultsmodel.h"
 #include "ui/results/u_scanresults.h"
@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -40,9 +39,8 @@ using TTexts = std::vector<std::string>;
 
 // "Best Song.mp3" (reference, in Rock/) with the duplicates "Best Song (2).mp3"
 // (1536 KB, 3725 s) and "Very Best Song.mp3"; and "Other.mp3" with "Other copy.mp3".
-struct TShownResults {
-    explicit TShownResults(TBWResultType resultType = rsDuplicates, TBWCompType compType = ctFileName)
-        : files(resultType, compType)
+struct TShownFiles {
+    TShownFiles(TBWResultType resultType, TBWCompType compType) : files(resultType, compType)
     {
         reference = files.Add("Rock/Best Song.mp3", {5000, 240, 192, "Zed", "Best"});
         second = files.Add("New/Best Song (2).mp3", {1536, 3725, 128, "Abba", "Best"});
@@ -57,29 +55,24 @@ struct TShownResults {
                 files.Single(file);
         }
         files.Resolve();
-        settings.NewProfile();
-        settings.ScanResMaximized = false;
-        window = std::make_unique<TfScanResults>(settings);
-        window->SetResults(&files.list);
-        window->RefreshList();
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            QTest::qFail("the results window never became active", __FILE__, __LINE__);
-        view = window->findChild<QTreeView*>("lvResults");
     }
 
-    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-    QString Status() const { return window->findChild<QStatusBar*>("sb")->currentMessage(); }
-    QString Cell(int row, int column) const { return view->model()->index(row, column).data().toString(); }
-    int ColumnOf(int tag) const
+    TResultFiles files;
+    TBWMp3File* reference;
+    TBWMp3File* second;
+    TBWMp3File* live;
+    TBWMp3File* other;
+    TBWMp3File* otherCopy;
+};
+
+// Those files shown in the results window.
+struct TShownResults : TShownFiles, TResultsWindow {
+    explicit TShownResults(TBWResultType resultType = rsDuplicates, TBWCompType compType = ctFileName)
+        : TShownFiles(resultType, compType), TResultsWindow(files.list)
     {
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            if (window->Model().ColumnTag(column) == tag)
-                return column;
-        return -1;
     }
-    int RowOf(const TBWFile* file) { return window->Model().RowOf(files.EntryOf(file)); }
+
+    int RowOf(const TBWFile* file) { return TResultsWindow::RowOf(files.EntryOf(file)); }
     void SelectRows(const std::vector<int>& rows)
     {
         view->selectionModel()->clear();
@@ -93,23 +86,6 @@ struct TShownResults {
         const QVariant mark = view->model()->headerData(ColumnOf(tag), Qt::Horizontal, Qt::DecorationRole);
         return mark.isValid() && mark.value<QPixmap>().toImage() == dmCentral->PriIL.Pixmap(image).toImage();
     }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            names.push_back(Cell(row, 0).toStdString());
-        return names;
-    }
-
-    TResultFiles files;
-    TBWMp3File* reference;
-    TBWMp3File* second;
-    TBWMp3File* live;
-    TBWMp3File* other;
-    TBWMp3File* otherCopy;
-    TBWCVGenSettings settings;
-    std::unique_ptr<TfScanResults> window;
-    QTreeView* view;
 };
 
 } // namespace
@@ -129,21 +105,10 @@ private slots:
         QFETCH(bool, keepStructure);
         TCataloguedDisc disc;
         disc.Scan();
-        TBWCVGenSettings settings;
-        settings.NewProfile();
-        settings.ScanResMaximized = false;
-        TfScanResults window(settings);
-        window.SetResults(&disc.engine->Results());
-        window.RefreshList();
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto* view = window.findChild<QTreeView*>("lvResults");
-        QCOMPARE(view->model()->rowCount(), 2);
-        for (int row = 0; row < 2; ++row) {
-            ClickItem(*view, view->model()->index(row, 0));
-            QTest::keyClick(view, Qt::Key_Space);
-        }
+        TResultsWindow shown(disc.engine->Results());
+        QCOMPARE(shown.view->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            shown.CheckRow(row);
 
         ScriptedPrompts prompts;
         prompts.ExpectChoice(PromptKind::Folder, disc.Folder("dest"))
@@ -154,25 +119,11 @@ private slots:
                                                                          : disc.Folder("dest/") + "."));
         // The disc is given at the first request; a second one means the
         // copy did not find it, and is cancelled.
-        QStringList asked;
-        QTimer discRequests;
-        connect(&discRequests, &QTimer::timeout, [&asked] {
-            auto* dialog = dynamic_cast<TfDiscNeeded*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            asked << dialog->findChild<QLabel*>("lblDisc")->text();
-            if (asked.size() > 1) {
-                ClickButton(*dialog, "bCancel");
-                return;
-            }
-            ClickButton(*dialog, "bChangePath");
-            ClickButton(*dialog, "bOK");
-        });
-        discRequests.start(5);
-        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        TDiscRequestAnswers answers({true});
+        shown.Press(Qt::Key_C, Qt::ControlModifier);
         QVERIFY(prompts.Done());
-        QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked[0].contains("\"Summer CD 1\""), qPrintable(asked[0]));
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY2(answers.asked[0].contains("\"Summer CD 1\""), qPrintable(answers.asked[0]));
         const QString lithium = keepStructure ? "dest/CD1/Nirvana - Lithium.mp3" : "dest/Nirvana - Lithium.mp3";
         QVERIFY(FileExists(disc.Folder(lithium).toStdString()));
         QCOMPARE(ReadWholeFile(disc.Folder(lithium).toStdString()),
@@ -539,20 +490,12 @@ private slots:
         TBWMp3File* copy = files.Add("New/tab\tname.mp3", {800});
         files.Group(reference, {copy});
         files.Resolve();
-        TBWCVGenSettings settings;
-        settings.NewProfile();
-        settings.ScanResMaximized = false;
-        settings.ScanResDetails = true;
-        TfScanResults window(settings);
-        window.SetResults(&files.list);
-        window.RefreshList();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* view = window.findChild<QTreeView*>("lvResults");
+        TResultsWindow shown(files.list, true);
+        QTreeView* view = shown.view;
         QCOMPARE(view->model()->index(0, 0).data().toString(), QString("bad\u23CEname.mp3"));
         QCOMPARE(view->model()->index(1, 0).data().toString(), QString("tab\u21E5name.mp3"));
         ClickItem(*view, view->model()->index(1, 0));
-        auto* details = window.findChild<QTreeWidget*>("lvDetails");
+        auto* details = shown.window->findChild<QTreeWidget*>("lvDetails");
         QCOMPARE(details->topLevelItem(0)->text(1), QString("tab\u21E5name.mp3"));
         QCOMPARE(details->topLevelItem(0)->text(2), QString("bad\u23CEname.mp3"));
     }
