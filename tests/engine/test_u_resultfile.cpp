@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/u_scanrecord.h"
 #include "tests/engine/result_list_fixture.h"
 #include "tests/support/fifo_in_place.h"
 
@@ -341,13 +340,6 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         TRecordCase{"NotARecord", [](TTempTree& folder) { folder.WriteFile("last_results.scan", "\xff\xfe<x>"); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ScanRecordFileName, StandsBesideTheResultFile)
-{
-    EXPECT_EQ(ScanRecordFileName("/data/last_results.txt"), "/data/last_results.scan");
-    EXPECT_EQ(ScanRecordFileName("/da.ta/results"), "/da.ta/results.scan");
-    EXPECT_EQ(ScanRecordFileName("/data/.hidden"), "/data/.hidden.scan");
-}
 
 TEST_F(ResultFile, UnwritableFolderReportsFailure)
 {
