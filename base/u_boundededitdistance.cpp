@@ -55,6 +55,8 @@ bool WithinBandedDistance(std::string_view a, std::string_view b, std::int32_t t
     return previous[m] <= tolerance;
 }
 
+}  // namespace
+
 // The distance is that of what lies between the common start and end, and
 // for one edit that is at most one character on each side.
 bool WithinAsciiDistance(std::string_view a, std::string_view b, std::int32_t tolerance)
@@ -76,8 +78,6 @@ bool WithinAsciiDistance(std::string_view a, std::string_view b, std::int32_t to
         return a.size() == 1 && b.size() == 1;
     return WithinBandedDistance(a, b, tolerance);
 }
-
-}  // namespace
 
 bool WithinEditDistance(std::string_view a, std::string_view b, std::int32_t tolerance)
 {

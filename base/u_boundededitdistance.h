@@ -10,3 +10,7 @@
 // Whether EditDistance(a, b, 1, 1, 1) <= tolerance, without computing more
 // of the table than the tolerance needs.
 bool WithinEditDistance(std::string_view a, std::string_view b, std::int32_t tolerance);
+
+// The same for two words of ASCII letters alone (and ASCII case folded), for
+// a caller that knows its words to be ASCII once for many pairs.
+bool WithinAsciiDistance(std::string_view a, std::string_view b, std::int32_t tolerance);

@@ -296,6 +296,7 @@ TBWWords::TBWWords(std::string_view chars, std::span<const std::int32_t> offsets
     block_.reset(new std::int32_t[numbers + (chars.size() + 3) / 4]);
     block_[kCount] = count;
     block_[kFieldCount] = static_cast<std::int32_t>(fieldEnds.size());
+    block_[kAscii] = IsAsciiText(chars) ? 1 : 0;
     std::copy(fieldEnds.begin(), fieldEnds.end(), block_.get() + kHeader);
     std::copy(offsets.begin(), offsets.end(), block_.get() + kHeader + fieldEnds.size());
     std::memcpy(block_.get() + numbers, chars.data(), chars.size());
@@ -409,8 +410,11 @@ std::int32_t TBWWordedComparable::CountMatches(const TBWWordedComparable& other,
     const std::int32_t otherStart = otherField < 0 ? 0 : other.FieldStart(otherField);
 
     const TBWWords::TView words = words_.View(), otherWords = other.words_.View();
+    const bool ascii = words_.IsAscii() && other.words_.IsAscii();
     auto matches = [&](std::string_view word, std::string_view candidate) {
-        return tolerance <= 0 ? word == candidate : WithinEditDistance(word, candidate, tolerance);
+        if (tolerance <= 0)
+            return word == candidate;
+        return ascii ? WithinAsciiDistance(word, candidate, tolerance) : WithinEditDistance(word, candidate, tolerance);
     };
     std::int32_t count = 0;
     if (otherCount <= 64) {

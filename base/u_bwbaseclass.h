@@ -161,6 +161,9 @@ public:
     TBWWords& operator=(TBWWords&&) noexcept = default;
 
     std::int32_t Count() const { return block_ ? block_[kCount] : 0; }
+    // Whether every word is ASCII: known once, where the scoring compares
+    // each word with many.
+    bool IsAscii() const { return !block_ || block_[kAscii] != 0; }
     std::int32_t FieldCount() const { return block_ ? block_[kFieldCount] : 0; }
     std::span<const std::int32_t> FieldEnds() const
     {
@@ -189,9 +192,10 @@ public:
     std::string_view operator[](std::int32_t index) const { return View()[index]; }
 
 private:
-    // The block: the word count, the field count, the field ends, the
-    // word offsets (one more than the words) and then the bytes of the words.
-    static constexpr std::int32_t kCount = 0, kFieldCount = 1, kHeader = 2;
+    // The block: the word count, the field count, whether all are ASCII,
+    // the field ends, the word offsets (one more than the words) and then
+    // the bytes of the words.
+    static constexpr std::int32_t kCount = 0, kFieldCount = 1, kAscii = 2, kHeader = 3;
 
     std::size_t BlockLength() const;
 

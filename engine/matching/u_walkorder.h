@@ -41,7 +41,6 @@ private:
     // none.
     std::size_t SimilarWordOf(std::uint32_t file, std::uint32_t word) const;
     std::uint64_t SimilarPlace(std::uint32_t word, std::size_t similar, std::uint32_t file) const;
-    bool HasWord(std::uint32_t file, std::uint32_t word) const;
     std::uint32_t PlaceOf(std::uint32_t file, std::uint32_t word) const;
 
     const TWordLinks& wordsOf_;

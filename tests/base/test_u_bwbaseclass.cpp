@@ -372,6 +372,33 @@ TEST(WordedComparable, MatchingIsGreedyNotBest)
     }
 }
 
+// Words within one edit match whatever script either name is in: the
+// scoring takes a quicker road where both names are ASCII throughout, and
+// the general one as soon as one word of either is not.
+TEST(WordedComparable, SimilarWordsMatchInEveryScriptAndMix)
+{
+    struct Case {
+        std::string a, b;
+        std::int32_t matches;
+    };
+    const Case cases[] = {
+        {"remix night", "remax nigth", 1},             // a swap is two edits
+        {"Remix Night", "remax NIGHT", 2},             // ASCII case folded either way
+        {"Чайковский remix", "Чайковскии remax", 2},  // Cyrillic and ASCII in one name
+        {"remix", "remix Чайковский", 1},
+        {"Ёлка", "елка", 1},
+        {"дом", "д\x6fм", 1},  // a Latin o among Cyrillic letters: one edit, two bytes
+        {"宇多田ヒカル love", "宇多田ピカル lovw", 2},
+        {"Σοφία", "σοφια", 1},
+        {"Ödön", "odon x", 1},
+    };
+    for (const Case& c : cases) {
+        Worded a(c.a), b(c.b);
+        EXPECT_EQ(a.CountMatches(b, -1, -1, 1), c.matches) << c.a << " | " << c.b;
+        EXPECT_EQ(b.CountMatches(a, -1, -1, 1), c.matches) << c.b << " | " << c.a;
+    }
+}
+
 TEST(WordedComparable, ACopyKeepsItsWordsWhenTheSourceChanges)
 {
     Worded source("Artist - A Title Long Enough To Leave Any Short String Buffer"), copy("x");
