@@ -8,3 +8,9 @@ void ClickItem(QAbstractItemView& view, const QModelIndex& item)
     view.scrollTo(item);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(item).center());
 }
+
+void TypeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +30,25 @@ int TitleWidth(const QString& caption)
     return QFontMetrics(QApplication::font()).horizontalAdvance(caption) * 3 / 2 + kTitleButtonsWidth;
 }
 
+// A message box as wide as its title needs: window managers cut a title
+// wider than its window in the middle, and a short text ("Import complete.")
+// makes a narrow box. Answers the button clicked.
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                    const QString& details = {})
+{
+    QMessageBox box(icon, caption, text, buttons, DialogParent());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 std::optional<QString> Chosen(const QString& answer)
 {
     if (answer.isEmpty())
@@ -40,19 +60,19 @@ class TQtPrompts final : public TUserPrompts {
 public:
     bool AskYesNo(const QString& caption, const QString& question) override
     {
-        return QMessageBox::question(DialogParent(), caption, question, QMessageBox::Yes | QMessageBox::No)
+        return ShowBox(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
     }
     bool ConfirmDestructive(const QString& caption, const QString& question) override
     {
-        return QMessageBox::question(DialogParent(), caption, question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
+        return ShowBox(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No)
                == QMessageBox::Yes;
     }
     std::optional<bool> AskYesNoCancel(const QString& caption, const QString& question) override
     {
-        switch (QMessageBox::question(DialogParent(), caption, question,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        switch (ShowBox(QMessageBox::Question, caption, question,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
         case QMessageBox::Yes: return true;
         case QMessageBox::No: return false;
         default: return std::nullopt;
@@ -60,21 +80,19 @@ public:
     }
     void ShowInformation(const QString& caption, const QString& text) override
     {
-        QMessageBox::information(DialogParent(), caption, text);
+        ShowBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
     }
     void ShowInformationWithDetails(const QString& caption, const QString& text, const QString& details) override
     {
-        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, DialogParent());
-        box.setDetailedText(details);
-        box.exec();
+        ShowBox(QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::NoButton, details);
     }
     void ShowWarning(const QString& caption, const QString& text) override
     {
-        QMessageBox::warning(DialogParent(), caption, text);
+        ShowBox(QMessageBox::Warning, caption, text, QMessageBox::Ok);
     }
     void ShowError(const QString& caption, const QString& text) override
     {
-        QMessageBox::critical(DialogParent(), caption, text);
+        ShowBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     }
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& defaultText) override

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "base/u_bwfunc.h"
+#include "engine/u_cvprofile.h"
 #include "ui/trees/u_bwdirtv.h"
 
 TfrWizDirSelMPL::TfrWizDirSelMPL(QWidget* parent, TBWFSDrive* modelRoot)
@@ -24,13 +26,6 @@ TfrWizDirSelMPL::TfrWizDirSelMPL(const QString& title, const QString& prompt, QW
     dir->SetDriveOptions(doDrives);
 }
 
-QString TfrWizDirSelMPL::Validate()
-{
-    if (SelectedPath().empty())
-        return QStringLiteral("Please select the drive that holds the CD.");
-    return {};
-}
-
 TfrWizCDSel::TfrWizCDSel(QWidget* parent, TBWFSDrive* modelRoot)
     : TfrWizDirSelMPL(QStringLiteral("CD-ROM drive selection"),
                       QStringLiteral("Select the CD-ROM drive you will insert your CD with new songs in."), parent,
@@ -38,4 +33,26 @@ TfrWizCDSel::TfrWizCDSel(QWidget* parent, TBWFSDrive* modelRoot)
 {
     setObjectName("frWizCDSel");
     SetHelpTopic(QStringLiteral("cdcopy.htm"));
+}
+
+QString TfrWizCDSel::Validate()
+{
+    if (const QString refused = TfrWizDirSelMPL::Validate(); !refused.isEmpty())
+        return refused;
+    const std::vector<std::string>& dirs = Profile().DirPath;
+    if (dirs.empty())
+        return {};
+    const std::string disc = SelectedPath();
+    const QString collection = QString::fromStdString(dirs.front());
+    switch (PathRelation(dirs.front(), disc)) {
+    case prEqual:
+    case prBInsideA:
+        return QStringLiteral("\"%1\" is in your collection \"%2\". Please choose the drive that holds the CD.")
+            .arg(QString::fromStdString(disc), collection);
+    case prAInsideB:
+        return QStringLiteral("\"%1\" holds your collection \"%2\". Please choose the drive that holds the CD.")
+            .arg(QString::fromStdString(disc), collection);
+    case prUnrelated: break;
+    }
+    return {};
 }

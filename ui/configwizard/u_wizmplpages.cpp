@@ -72,7 +72,7 @@ void TfrWizStatusMPL::rgMPLClick()
 TfrWizMPLName::TfrWizMPLName(QWidget* parent, TBWFSDrive* modelRoot)
     : TfrpProfile(parent),
       Label1(WizPageLabel("Label1",
-                          QStringLiteral("Either type a new name to create a Mp3 List of choose an existing one to "
+                          QStringLiteral("Either type a new name to create a Mp3 List or choose an existing one to "
                                          "edit it."),
                           this)),
       Label2(WizPageLabel("Label2", QStringLiteral("List name:"), this)), edtMPLName(new QLineEdit(this)),

@@ -37,9 +37,9 @@ void TfrWizRoleDirSel::AskFor(std::int32_t role, bool firstPass)
 
 QString TfrWizRoleDirSel::Validate()
 {
+    if (const QString refused = TfrWizDirSel::Validate(); !refused.isEmpty())
+        return refused;
     const std::string path = SelectedPath();
-    if (path.empty())
-        return {};
     // Nothing of the master collection may become deletable, not even a
     // folder inside it.
     if (role_ != dtReference && Profile().GetDirPriority(path) == dtReference)

@@ -91,8 +91,11 @@ void TWSMain::AfterSave()
             Last();
         }
     } else if (auto* page = CurrentAs<TfrWizCDSel>(*this)) {
-        if (const std::string path = page->SelectedPath(); !path.empty())
-            CurrentProfile().DirPath.push_back(path);
+        // The collection and this drive: a drive chosen before, when the
+        // user came Back to this page, is replaced.
+        std::vector<std::string>& dirs = CurrentProfile().DirPath;
+        dirs.resize(std::min<std::size_t>(dirs.size(), 1));
+        dirs.push_back(page->SelectedPath());
     } else if (auto* page = CurrentAs<TfrWizTextFinish>(*this); page && Operation != opEdit) {
         FinishChoice = page->Action();
     }
@@ -244,10 +247,15 @@ void TWSBuildMPL::AfterSave()
     auto* page = CurrentAs<TfrWizMPLName>(*this);
     if (!page)
         return;
-    const std::string name = page->ListName();
-    List = MplManager().FindList(name);
-    if (!List)
-        List = MplManager().NewList(name, false);
+    TBWDirMpl* named = MplManager().FindList(page->ListName());
+    if (List && named == List)
+        return;
+    // Back on this page, another name: a list made here for the first name
+    // and still without CDs goes.
+    Cancelled();
+    madeHere_ = !named;
+    List = named ? named : MplManager().NewList(page->ListName(), false);
+    volumesBefore_ = List ? List->DirCount() : 0;
 }
 
 void TWSBuildMPL::ChildEntered(TWizSequence& child)
@@ -257,6 +265,33 @@ void TWSBuildMPL::ChildEntered(TWizSequence& child)
 }
 
 void TWSBuildMPL::Leave()
+{
+    SaveList();
+}
+
+bool TWSBuildMPL::CDsAdded()
+{
+    return List && List->DirCount() > volumesBefore_;
+}
+
+QStringList TWSBuildMPL::KeptOnCancel()
+{
+    if (!CDsAdded())
+        return {};
+    return {QStringLiteral("The Mp3 List \"%1\" keeps the CDs read into it: you find it in the Mp3 List editor.")
+                .arg(QString::fromStdString(List->ListName()))};
+}
+
+void TWSBuildMPL::Cancelled()
+{
+    if (CDsAdded())
+        SaveList();
+    else if (List && madeHere_)
+        MplManager().DeleteList(List);
+    List = nullptr;
+}
+
+void TWSBuildMPL::SaveList()
 {
     if (List && !List->Save())
         Prompts().ShowError(Wizard()->windowTitle(),

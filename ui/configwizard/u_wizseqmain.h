@@ -92,6 +92,9 @@ public:
     void ChildLeft(TWizSequence& child) override;
 };
 
+// The list is named (an existing one, or a new one made here) and the CDs
+// are read into it. A cancel of the wizard keeps the CDs read, saved, and
+// drops a new list that got none.
 class TWSBuildMPL : public TWizSequence {
 public:
     TWSBuildMPL();
@@ -100,8 +103,18 @@ public:
     void ChildEntered(TWizSequence& child) override;
     // The list is written to its file.
     void Leave() override;
+    QStringList KeptOnCancel() override;
+    void Cancelled() override;
 
     TBWDirMpl* List = nullptr;  // not owned
+
+private:
+    void SaveList();
+    // CDs were read into the list here.
+    bool CDsAdded();
+
+    bool madeHere_ = false;
+    std::int32_t volumesBefore_ = 0;
 };
 
 // One CD per pass, read into the list, while the user answers Yes; the

@@ -75,6 +75,49 @@ void SaveResultFile(TBWDupeFileList& results, const std::string& fileName)
         Prompts().ShowWarning(QStringLiteral("Corvella"), LeftOutText(leftOut));
 }
 
+// Whether an audio file lies in the directory or below it, as the model
+// lists them for the scan.
+bool HoldsAudioFiles(TBWDirectory* directory)
+{
+    if (!directory)
+        return false;
+    if (directory->Files()->Count() > 0)
+        return true;
+    for (std::int32_t i = 0; i < directory->DirCount(); ++i)
+        if (HoldsAudioFiles(directory->DirAt(i)))
+            return true;
+    return false;
+}
+
+// What a search for new songs that found none says when it compared no
+// disc: the profile names no folder besides the collection (discFolders
+// 0), or the folders of the discs, named, hold no audio files (a disc not
+// in its drive under a fixed mount point, an empty folder chosen by
+// mistake). Empty when every disc folder held audio files.
+QString NoDiscComparedText(std::size_t discFolders, const std::vector<std::string>& withoutAudio)
+{
+    if (discFolders == 0)
+        return QStringLiteral("Nothing was compared with the collection: the profile names no folder besides it. "
+                              "Add the folder or drive of the disc to the profile.");
+    if (withoutAudio.empty())
+        return {};
+    const QString named = NamedFiles(withoutAudio, withoutAudio.size());
+    if (withoutAudio.size() < discFolders)
+        return QStringLiteral("No new files were found in the other folders: their files are all in the "
+                              "collection already.\n\n") +
+               ByCount(withoutAudio.size(), QStringLiteral("This folder holds no audio files:"),
+                       QStringLiteral("These %1 folders hold no audio files:")) +
+               named;
+    return ByCount(withoutAudio.size(),
+                   QStringLiteral("The disc's folder holds no audio files, so nothing was compared with the "
+                                  "collection:"),
+                   QStringLiteral("The %1 folders of the discs hold no audio files, so nothing was compared with "
+                                  "the collection:")) +
+           named +
+           ByCount(withoutAudio.size(), QStringLiteral("\n\nIs the disc in the drive?"),
+                   QStringLiteral("\n\nAre the discs in their drives?"));
+}
+
 } // namespace
 
 QString LeftOutText(const std::vector<std::string>& paths)
@@ -153,6 +196,7 @@ TScanOutcome TScanRoad::Run(const std::string& profileName)
     std::vector<std::string> scanList = ScanList();
     if (scanList.empty() || !GoOnWithoutMissing(profileName, scanList))
         return TScanOutcome::NotRun;
+    scanned_ = scanList;
 
     const auto start = clock_();
     TfProgress& progress = ShowProgress();
@@ -269,7 +313,7 @@ void TScanRoad::Finish(std::unique_ptr<TScanWorker> worker, const std::string& p
         host_.RestoreMain();
     } else {
         // An empty window would say nothing; the previous result file stays for "Load last results".
-        Prompts().ShowInformation(QStringLiteral("Corvella"), NothingFoundText(profile.ResultType, leftOut_));
+        Prompts().ShowInformation(QStringLiteral("Corvella"), NothingFoundHere());
     }
 
     // The result list points into the lists, so it goes before they are reloaded.
@@ -282,6 +326,26 @@ void TScanRoad::Finish(std::unique_ptr<TScanWorker> worker, const std::string& p
     stores_.modelRoot.FreeRetired();
     profile.SaveProfile();
     host_.RefreshProfileList();
+}
+
+// A search for new songs that looked at no file of a disc says so: "every
+// file is in the collection already" would make the user skip new songs.
+QString TScanRoad::NothingFoundHere() const
+{
+    const TBWCVProfile& profile = stores_.profile;
+    if (profile.ResultType != rsNegative || leftOut_ > 0)
+        return NothingFoundText(profile.ResultType, leftOut_);
+    std::size_t discFolders = 0;
+    std::vector<std::string> withoutAudio;
+    for (const std::string& path : scanned_) {
+        if (profile.GetDirPriority(path) == dtReference)
+            continue;
+        ++discFolders;
+        if (!HoldsAudioFiles(stores_.modelRoot.FindDir(path, false)))
+            withoutAudio.push_back(path);
+    }
+    const QString noDisc = NoDiscComparedText(discFolders, withoutAudio);
+    return noDisc.isEmpty() ? NothingFoundText(rsNegative) : noDisc;
 }
 
 void TScanRoad::TellUncomparedFiles(const TBWUnreadFiles& files)

@@ -119,9 +119,13 @@ private:
     void Finish(std::unique_ptr<TScanWorker> worker, const std::string& profileName,
                 std::chrono::steady_clock::duration taken);
     void ReloadLists();
+    // What the user is told of a scan that found nothing.
+    QString NothingFoundHere() const;
     static void TellUncomparedFiles(const TBWUnreadFiles& files);
 
     TScanStores stores_;
+    // The directories the run scanned.
+    std::vector<std::string> scanned_;
     // Directories of the profile that could not be found and were not scanned.
     std::size_t leftOut_ = 0;
     TScanRoadHost& host_;

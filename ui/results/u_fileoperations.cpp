@@ -112,6 +112,9 @@ TRenameOutcome TDiskFileOperations::Copy(const std::string& from, const std::str
 
 bool TDiskFileOperations::Rename(const std::string& from, const std::string& to, std::string& reason)
 {
+    // A folder the user closed keeps its names as it keeps its files, also for root.
+    if (!CanRemove(from, reason))
+        return false;
     switch (RenameNoReplace(from, to)) {
     case TRenameOutcome::Renamed: return true;
     case TRenameOutcome::NameTaken: reason = kNameTakenReason; return false;

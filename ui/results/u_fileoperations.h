@@ -27,7 +27,7 @@ public:
     // The copy is complete and on the disk before it gets its name; the
     // user may write it, also when it came from a read-only disc.
     virtual TRenameOutcome Copy(const std::string& from, const std::string& to, std::string& reason) = 0;
-    // Never replaces a file at to.
+    // Never replaces a file at to; refused where CanRemove refuses.
     virtual bool Rename(const std::string& from, const std::string& to, std::string& reason) = 0;
     virtual bool Remove(const std::string& path) = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -48,20 +49,22 @@ void ShowMessage(const QString& text)
     Prompts().ShowWarning(kCaption, text);
 }
 
-void ShowRenameFailed()
+void ShowRenameFailed(const QString& reason)
 {
-    ShowMessage("Corvella couldn't rename the file");
+    ShowMessage("Corvella couldn't rename the file: " + reason + ".");
 }
 
-// A name a file can take in its folder: not empty, no folder part, no control character.
-bool IsValidFileName(const QString& name)
+// Why a name cannot be a file's name in its folder; empty when it can.
+QString NameRefusal(const QString& name)
 {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/'))
-        return false;
+    if (name.contains('/'))
+        return "a file name cannot hold \"/\"";
+    if (name.isEmpty() || name == "." || name == "..")
+        return "\"" + name + "\" is not a file name";
     for (const QChar character : name)
         if (character.category() == QChar::Other_Control)
-            return false;
-    return true;
+            return "a file name cannot hold control characters";
+    return {};
 }
 
 // One line per file, as many as fit a message box.
@@ -85,7 +88,7 @@ TResultFileActions::TResultFileActions(TBWDupeFileList& results, TBWDirectory& m
 
 // ------------------------------------------------------------ the walk
 
-void TResultFileActions::ForEachChecked(TFileAction action, bool needsRemoval)
+void TResultFileActions::ForEachChecked(TFileAction action, bool needsRemoval, bool onDiskOnly)
 {
     failures_.clear();
     renamed_.clear();
@@ -95,8 +98,9 @@ void TResultFileActions::ForEachChecked(TFileAction action, bool needsRemoval)
     // Collected first: the action changes check marks and the list.
     checked_.clear();
     for (TBWComparable* item = results_.First(); !results_.Eof(); item = results_.Next())
-        if (results_.IsSelected(item) && static_cast<TBWDupeFile*>(item)->File())
-            checked_.push_back(static_cast<TBWDupeFile*>(item));
+        if (auto* entry = static_cast<TBWDupeFile*>(item);
+            results_.IsSelected(item) && entry->File() && (!onDiskOnly || OnDisk(*entry->File())))
+            checked_.push_back(entry);
     for (TBWDupeFile* entry : checked_) {
         if (MayActOn(*entry->File(), needsRemoval))
             (this->*action)(*entry);
@@ -122,11 +126,21 @@ void TResultFileActions::Failed(const std::string& path, const std::string& reas
     failures_.push_back({path, reason});
 }
 
-void TResultFileActions::KeepOnlyDoneChecked()
+void TResultFileActions::RemoveDone()
 {
+    const std::unordered_set<TBWDupeFile*> walked(checked_.begin(), checked_.end());
+    std::vector<TBWDupeFile*> leftOut;
+    for (TBWComparable* item = results_.First(); !results_.Eof(); item = results_.Next())
+        if (auto* entry = static_cast<TBWDupeFile*>(item); results_.IsSelected(item) && !walked.contains(entry))
+            leftOut.push_back(entry);
     for (TBWDupeFile* entry : checked_)
         results_.SetSelected(entry, false);
+    for (TBWDupeFile* entry : leftOut)
+        results_.SetSelected(entry, false);
     for (TBWDupeFile* entry : done_)
+        results_.SetSelected(entry, true);
+    results_.RemoveSelected();
+    for (TBWDupeFile* entry : leftOut)
         results_.SetSelected(entry, true);
 }
 
@@ -201,7 +215,13 @@ bool TResultFileActions::ConfirmRemoval(const char* question, std::size_t count)
 bool TResultFileActions::DeleteChecked()
 {
     const std::int32_t count = results_.SelectedCount();
-    if (count <= 0 || !ConfirmRemoval("You are about to delete %1. Proceed?", static_cast<std::size_t>(count)))
+    if (count <= 0
+        || !Prompts().ConfirmDestructive(
+            kCaption, ByCount(static_cast<std::uint64_t>(count),
+                              "You are about to delete 1 file: it goes to the Trash, from where it can be restored. "
+                              "Proceed?",
+                              "You are about to delete %1 files: they go to the Trash, from where they can be "
+                              "restored. Proceed?")))
         return false;
     {
         const TProgressClosing closing(progress_);
@@ -211,8 +231,7 @@ bool TResultFileActions::DeleteChecked()
         ForEachChecked(&TResultFileActions::DeleteFileAction, true);
         TrashBatch();
     }
-    KeepOnlyDoneChecked();
-    results_.RemoveSelected();
+    RemoveDone();
     const QString summary = failures_.empty() ? QString()
                                               : ByCount(done_.size(), "%1 of %2 was deleted.", "%1 of %2 were deleted.")
                                                     .arg(Plural(checked_.size()));
@@ -250,8 +269,40 @@ void TResultFileActions::TrashBatch()
 
 // ------------------------------------------------------------ copy and move
 
+std::size_t TResultFileActions::CheckedOnDiscs()
+{
+    std::size_t onDiscs = 0;
+    for (TBWComparable* item = results_.First(); !results_.Eof(); item = results_.Next())
+        if (auto* entry = static_cast<TBWDupeFile*>(item);
+            results_.IsSelected(item) && entry->File() && !OnDisk(*entry->File()))
+            ++onDiscs;
+    return onDiscs;
+}
+
+bool TResultFileActions::MayMoveChecked(std::size_t onDiscs)
+{
+    const auto checked = static_cast<std::size_t>(results_.SelectedCount());
+    if (onDiscs == 0)
+        return true;
+    if (onDiscs == checked) {
+        ShowMessage(ByCount(checked, "The file checked lies on a catalogued disc, which can only be copied.",
+                            "The %1 files checked lie on catalogued discs, which can only be copied."));
+        return false;
+    }
+    return Prompts().AskYesNo(kCaption, ByCount(onDiscs,
+                                                "1 of the %2 files checked lies on a catalogued disc, which can "
+                                                "only be copied: it stays checked. Move the other %3?",
+                                                "%1 of the %2 files checked lie on catalogued discs, which can "
+                                                "only be copied: they stay checked. Move the other %3?")
+                                            .arg(checked)
+                                            .arg(Plural(checked - onDiscs)));
+}
+
 bool TResultFileActions::CopyChecked(bool move)
 {
+    const std::size_t onDiscs = move ? CheckedOnDiscs() : 0;
+    if (!MayMoveChecked(onDiscs))
+        return false;
     const std::optional<QString> chosen =
         Prompts().BrowseFolder(move ? "Move files to..." : "Copy files to...", QString());
     if (!chosen)
@@ -268,13 +319,13 @@ bool TResultFileActions::CopyChecked(bool move)
     recreateStructure_ = Prompts().AskYesNo(kCaption, "Do you want to recreate the directory structure in destination?");
     {
         const TProgressClosing closing(progress_);
-        progress_.StartJob(move ? "Moving files" : "Copying files", results_.SelectedCount());
-        ForEachChecked(&TResultFileActions::CopyMoveFileAction, move);
+        progress_.StartJob(move ? "Moving files" : "Copying files",
+                           results_.SelectedCount() - static_cast<std::int32_t>(onDiscs));
+        ForEachChecked(&TResultFileActions::CopyMoveFileAction, move, move);
     }
     CopyListFiles();
     if (moveMode_) {
-        KeepOnlyDoneChecked();
-        results_.RemoveSelected();
+        RemoveDone();
     } else if (done_.size() < checked_.size()) {
         UncheckDone();
     }
@@ -287,11 +338,7 @@ void TResultFileActions::CopyMoveFileAction(TBWDupeFile& entry)
 {
     TBWFile& file = *entry.File();
     if (!OnDisk(file)) {
-        // A file on a disc is copied, never moved: no disc is asked for.
-        if (moveMode_) {
-            Failed(file.FullPath(), "it lies on a catalogued disc and can only be copied");
-            return;
-        }
+        // Only a copy comes here: a move leaves files on discs out.
         file.SetSelected(true);
         listEntries_.push_back(&entry);
         return;
@@ -387,10 +434,18 @@ bool TResultFileActions::Replace(TBWDupeFile* entry)
         && !Prompts().ConfirmDestructive(kCaption, "The reference file is marked as read-only. "
                                                    "Do you want to overwrite the file anyway?"))
         return false;
-    const std::string placed = PlaceReplacement(*entry->File(), reference);
+    TBWFile& duplicate = *entry->File();
+    const std::string placed = PlaceReplacement(duplicate, reference);
     if (placed.empty())
         return false;
+    // The words stay those the scan gave: by tags or content the
+    // duplicate's, whose bytes the reference holds now; by name the
+    // reference's own, as the new name keeps its stem.
+    const TBWCompType compType = results_.Profile().CompType;
+    TBWWordedComparable words;
+    words.Assign(ComparesByTags(compType) || ComparesByContent(compType) ? duplicate : reference);
     reference.SetName(placed.substr(reference.Directory()->RealPath().size()));
+    reference.TBWWordedComparable::Assign(words);
     // The reference's file now holds other bytes: it reads its information again when asked.
     reference.SetLoadedInfo({});
     return true;
@@ -440,10 +495,14 @@ bool TResultFileActions::Rename(TBWDupeFile* entry)
                                                      : Prompts().AskText("File rename", "New filename:", Utf8(file.Name()));
     if (!answer || answer->toStdString() == file.Name())
         return false;
+    if (const QString refused = NameRefusal(*answer); !refused.isEmpty()) {
+        ShowRenameFailed(refused);
+        return false;
+    }
     const std::string folder = file.Directory()->RealPath();
     std::string reason;
-    if (!IsValidFileName(*answer) || !files_.Rename(folder + file.Name(), folder + answer->toStdString(), reason)) {
-        ShowRenameFailed();
+    if (!files_.Rename(folder + file.Name(), folder + answer->toStdString(), reason)) {
+        ShowRenameFailed(Utf8(reason));
         return false;
     }
     file.SetName(answer->toStdString());

@@ -59,9 +59,16 @@ private:
     };
     using TFileAction = void (TResultFileActions::*)(TBWDupeFile& entry);
 
-    // Runs the action over the checked entries, in list order, and counts
-    // them; a file that fails the test is not acted on.
-    void ForEachChecked(TFileAction action, bool needsRemoval);
+    // Runs the action over the checked entries, in list order (with
+    // onDiskOnly, those on disk), and counts them; a file that fails the
+    // test is not acted on.
+    void ForEachChecked(TFileAction action, bool needsRemoval, bool onDiskOnly = false);
+    // The checked entries whose files lie on catalogued discs.
+    std::size_t CheckedOnDiscs();
+    // Files on catalogued discs are only ever copied: a move of some of
+    // them is refused, or goes on without them when the user says so,
+    // before any other question. Their check marks stay.
+    bool MayMoveChecked(std::size_t onDiscs);
     bool MayActOn(TBWFile& file, bool needsRemoval);
     void DeleteFileAction(TBWDupeFile& entry);
     void CopyMoveFileAction(TBWDupeFile& entry);
@@ -71,9 +78,10 @@ private:
     // name when its own was taken there.
     void Placed(const std::string& name, const std::string& path);
     void Failed(const std::string& path, const std::string& reason);
-    // The check marks after a delete or move: the entries done are checked
-    // and leave the list, the others stay, unchecked.
-    void KeepOnlyDoneChecked();
+    // After a delete or move: the entries done leave the list; the others
+    // the walk went over stay, unchecked, and those it left out stay as
+    // they were.
+    void RemoveDone();
     // After a copy that did not copy every file: the entries copied are
     // unchecked, the others stay checked for another try.
     void UncheckDone();

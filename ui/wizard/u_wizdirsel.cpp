@@ -22,7 +22,7 @@ TfrWizDirSel::TfrWizDirSel(QWidget* parent, TBWFSDrive* modelRoot)
     dir->SetImages(&dmCommonPics->dirIL);
     dir->SetDriveOptions(doUser | doDrives | doMPL);
     edtCurrPath->setObjectName("edtCurrPath");
-    edtCurrPath->setReadOnly(true);
+    edtCurrPath->setPlaceholderText(QStringLiteral("Choose a folder above, or type its path"));
     connect(dir, &TBWDirTV::selectionChange, this, &TfrWizDirSel::dirChange);
 
     auto* page = new QVBoxLayout(this);
@@ -39,10 +39,15 @@ void TfrWizDirSel::LoadFromProfile()
     SelectPath(ChosenBefore());
 }
 
-void TfrWizDirSel::SelectPath(const std::string& path)
+QModelIndex TfrWizDirSel::NodeOf(const std::string& path)
 {
     TBWDirectory* folder = path.empty() ? nullptr : dir->ModelRoot().FindDir(path, false);
-    const QModelIndex node = folder ? dir->FindNode({}, folder, false) : QModelIndex();
+    return folder ? dir->FindNode({}, folder, false) : QModelIndex();
+}
+
+void TfrWizDirSel::SelectPath(const std::string& path)
+{
+    const QModelIndex node = NodeOf(path);
     if (node.isValid())
         dir->SelectNode(node);
     else
@@ -50,6 +55,27 @@ void TfrWizDirSel::SelectPath(const std::string& path)
         dir->selectionModel()->clear();
     // A rebuilt tree may say nothing of the selection it lost.
     dirChange();
+}
+
+QString TfrWizDirSel::Validate()
+{
+    if (const QString refused = TakeTypedPath(); !refused.isEmpty())
+        return refused;
+    if (SelectedPath().empty())
+        return QStringLiteral("Please choose a folder.");
+    return {};
+}
+
+QString TfrWizDirSel::TakeTypedPath()
+{
+    const std::string typed = edtCurrPath->text().trimmed().toStdString();
+    if (typed.empty() || typed == SelectedPath())
+        return {};
+    const QModelIndex node = NodeOf(typed);
+    if (!node.isValid())
+        return QStringLiteral("There is no folder \"%1\" to choose here.").arg(QString::fromStdString(typed));
+    dir->SelectNode(node);
+    return {};
 }
 
 std::string TfrWizDirSel::ChosenBefore() const

@@ -121,6 +121,22 @@ TWizStepKind TWizSequence::StepKind()
     return step.page ? wkPage : step.child ? wkSequence : wkNone;
 }
 
+QStringList TWizSequence::KeptOnCancel()
+{
+    QStringList kept;
+    for (const TStep& step : steps_)
+        if (step.child)
+            kept += step.child->KeptOnCancel();
+    return kept;
+}
+
+void TWizSequence::Cancelled()
+{
+    for (const TStep& step : steps_)
+        if (step.child)
+            step.child->Cancelled();
+}
+
 TfrpProfile* TWizSequence::CurrentPage()
 {
     if (StepKind() == wkNone) {
@@ -449,10 +465,14 @@ void TfpWizard::Cancel(bool ask)
         Finish();
         return;
     }
-    if (ask && !Prompts().ConfirmDestructive(windowTitle(), QStringLiteral("Are you sure you want to cancel this wizard?")))
+    QString question = QStringLiteral("Are you sure you want to cancel this wizard?");
+    if (const QStringList kept = sequence_->KeptOnCancel(); !kept.isEmpty())
+        question += "\n\n" + kept.join('\n');
+    if (ask && !Prompts().ConfirmDestructive(windowTitle(), question))
         return;
     if (currentPage_)
         currentPage_->CancelChanges();
+    sequence_->Cancelled();
     done(mrCancel);
 }
 

@@ -5,6 +5,7 @@
 // shows one page at a time with Back, Next (Finish) and Cancel. The special
 // selection wizard and the configuration wizard run on it.
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,6 +70,12 @@ public:
     virtual QString HelpFolder() const { return {}; }
     virtual void ChildEntered(TWizSequence& child) { static_cast<void>(child); }
     virtual void ChildLeft(TWizSequence& child) { static_cast<void>(child); }
+    // What the sequence and its sub-sequences made that a cancel of the
+    // wizard keeps, a line each, for the cancel question.
+    virtual QStringList KeptOnCancel();
+    // The wizard was cancelled: the sequence and its sub-sequences store
+    // what they keep and drop the rest of what they made.
+    virtual void Cancelled();
 
     // Each move answers the page to show, none when there is none that way.
     TfrpProfile* First();

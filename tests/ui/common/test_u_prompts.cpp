@@ -1,5 +1,6 @@
 // The Qt boxes behind the prompts: what Enter answers.
 #include "tests/ui/modal_dialogs.h"
+#include "tests/ui/scripted_prompts.h"
 #include "ui/common/u_prompts.h"
 #include "tests/ui/ui_test_main.h"
 
@@ -29,19 +30,38 @@ private slots:
         QTEST(answer, "enterAnswers");
     }
 
-    // A short question with a long caption: the window is wide enough for
-    // its whole title.
-    void aTextQuestionIsWideEnoughForItsTitle()
+    // A short text with a long caption: every box is wide enough for its
+    // whole title (a window manager cuts a wider one in the middle).
+    void everyBoxIsWideEnoughForItsTitle_data()
     {
-        const QString caption = "New Mp3 List name";
+        QTest::addColumn<int>("kind");
+        QTest::newRow("text question") << int(PromptKind::Text);
+        QTest::newRow("information") << int(PromptKind::Information);
+        QTest::newRow("warning") << int(PromptKind::Warning);
+        QTest::newRow("error") << int(PromptKind::Error);
+        QTest::newRow("yes or no") << int(PromptKind::YesNo);
+        QTest::newRow("yes, no or cancel") << int(PromptKind::YesNoCancel);
+    }
+    void everyBoxIsWideEnoughForItsTitle()
+    {
+        QFETCH(int, kind);
+        const QString caption = "Mp3 List Editor";
         int width = 0;
-        WhenModal([&width](QWidget& box) {
+        QString title;
+        WhenModal([&](QWidget& box) {
             width = box.width();
-            QTest::keyClicks(QApplication::focusWidget(), "Rock");
-            QTest::keyClick(&box, Qt::Key_Return);
+            title = box.windowTitle();
+            QTest::keyClick(&box, Qt::Key_Escape);
         });
-        const std::optional<QString> answer = Prompts().AskText(caption, "Name:", "");
-        QCOMPARE(answer, std::optional<QString>("Rock"));
+        switch (PromptKind(kind)) {
+        case PromptKind::Text: Prompts().AskText(caption, "Name:", ""); break;
+        case PromptKind::Information: Prompts().ShowInformation(caption, "Import complete."); break;
+        case PromptKind::Warning: Prompts().ShowWarning(caption, "Wrong."); break;
+        case PromptKind::Error: Prompts().ShowError(caption, "Failed."); break;
+        case PromptKind::YesNo: Prompts().AskYesNo(caption, "Save?"); break;
+        default: Prompts().AskYesNoCancel(caption, "Save?"); break;
+        }
+        QCOMPARE(title, caption);
         QVERIFY2(width >= QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 120,
                  qPrintable(QString("%1 wide").arg(width)));
     }

@@ -1,5 +1,6 @@
 #include "ui/configwizard/u_wizseqmain.h"
 #include "tests/ui/current_profile.h"
+#include "tests/ui/item_clicks.h"
 #include "tests/ui/modal_dialogs.h"
 #include "tests/ui/mpl_test_folders.h"
 #include "tests/ui/scripted_prompts.h"
@@ -263,9 +264,19 @@ private slots:
         QCOMPARE(stored.MinWordCount, 2);
     }
 
+    // The drive page starts with nothing chosen and never takes the
+    // collection, a folder in it or one holding it; Back and Next again
+    // keeps one drive.
     void copyFromACdMakesTheCollectionTheReference()
     {
-        WhenModal([this](QWidget& dialog) {
+        const std::string rock = music_.Path("Rock");
+        const std::string holdingRock = rock.substr(0, rock.size() - std::string("Rock/").size());
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Warning, "Please choose a folder.")
+            .ExpectMessage(PromptKind::Warning, "\"" + QString::fromStdString(rock) + "\" is in your collection")
+            .ExpectMessage(PromptKind::Warning, "Live/\" is in your collection")
+            .ExpectMessage(PromptKind::Warning, "\"" + QString::fromStdString(holdingRock) + "\" holds your collection");
+        WhenModal([&](QWidget& dialog) {
             WizardRoad road(dialog);
             auto* operation = road.On<TfrWizOperation>("Profile operation");
             QVERIFY(operation);
@@ -277,11 +288,24 @@ private slots:
             auto* drive = road.On<TfrWizCDSel>("CD-ROM drive selection");
             QVERIFY(drive);
             QCOMPARE(drive->dir->DriveOptions(), TDriveOptions(doDrives));
+            QVERIFY(drive->SelectedPath().empty());
+            QVERIFY(drive->edtCurrPath->text().isEmpty());
+            road.Next();
+            for (const std::string& collection : {rock, music_.Path("Rock/Live"), holdingRock}) {
+                QVERIFY(road.Select(drive->dir, collection));
+                road.Next();
+                QCOMPARE(road.On<TfrWizCDSel>("CD-ROM drive selection"), drive);
+            }
             QVERIFY(road.Select(drive->dir, music_.Path("Disc")));
+            road.Next();
+            QVERIFY(road.On<TfrWizProfileName>("Profile Name"));
+            road.Back();
+            QCOMPARE(road.On<TfrWizCDSel>("CD-ROM drive selection"), drive);
             road.Next();
             NameAndFinish(road, "copy_cd", paEdit);
         });
         QCOMPARE(int(RunProfileWizard()), int(paEdit));
+        QVERIFY(prompts.Done());
         const TBWCVProfile& stored = Stored("copy_cd");
         QCOMPARE(stored.ResultType, rsNegative);
         QCOMPARE(stored.ProfileComment, std::string("Copy songs from a CD which are not in my collection."));
@@ -371,13 +395,13 @@ private slots:
         taken.NewProfile();
         taken.SetProfileName("mine");
         QVERIFY(taken.SaveProfile());
-        WhenModal([](QWidget& dialog) {
+        WhenModal([this](QWidget& dialog) {
             WizardRoad road(dialog);
             StartWith(road, opCopyFromCD);
-            road.Next();
+            AskDirectory(road, "Rock");
             auto* drive = road.On<TfrWizCDSel>("CD-ROM drive selection");
             QVERIFY(drive);
-            QVERIFY(road.Select(drive->dir, "/"));
+            QVERIFY(road.Select(drive->dir, music_.Path("Disc")));
             road.Next();
             auto* naming = road.On<TfrWizProfileName>("Profile Name");
             QVERIFY(naming);
@@ -403,7 +427,7 @@ private slots:
     void f1OpensTheHelpOfThePageShown()
     {
         QStringList shown;
-        WhenModal([&shown](QWidget& dialog) {
+        WhenModal([this, &shown](QWidget& dialog) {
             WizardRoad road(dialog);
             const auto helpOfPage = [&] {
                 QTRY_COMPARE(QApplication::activeWindow(), &dialog);
@@ -417,6 +441,7 @@ private slots:
             helpOfPage();
             StartWith(road, opBanlist);
             helpOfPage();
+            QVERIFY(road.Select(road.On<TfrWizDirSel>("Directory selection")->dir, music_.Path("Pop")));
             road.Next();
             helpOfPage();
         });
@@ -482,6 +507,7 @@ private slots:
             road.Next();
             auto* naming = road.On<TfrWizMPLName>("Mp3 list name");
             QVERIFY(naming);
+            QVERIFY(naming->Label1->text().startsWith("Either type a new name to create a Mp3 List or choose"));
             QTest::keyClicks(naming->edtMPLName, "//");
             road.Next();  // refused: nothing usable is left of the name
             QCOMPARE(road.On<TfrWizMPLName>("Mp3 list name"), naming);
@@ -535,6 +561,53 @@ private slots:
         QVERIFY(list->FindChild("CD 2"));
     }
 
+    // Cancel keeps the CDs read into a list, saved, and says so in its
+    // question; a new list that got no CD goes with the wizard.
+    void cancellingKeepsTheCDsReadAndDropsANewListWithout_data()
+    {
+        QTest::addColumn<bool>("readACD");
+        QTest::newRow("a CD read") << true;
+        QTest::newRow("no CD read") << false;
+    }
+    void cancellingKeepsTheCDsReadAndDropsANewListWithout()
+    {
+        QFETCH(bool, readACD);
+        TempListFolder lists;
+        TempDisc disc;
+        ScriptedPrompts prompts;
+        prompts.ExpectYesNo(true, "Are you sure you want to cancel this wizard?");
+        WhenModal([&](QWidget& dialog) {
+            WizardRoad road(dialog);
+            StartAdvanced(road, ctOnCD);
+            road.Next();
+            road.Next();
+            auto* naming = road.On<TfrWizMPLName>("Mp3 list name");
+            QVERIFY(naming);
+            TypeKeys(naming->edtMPLName, "Été CDs");
+            road.Next();
+            if (readACD) {
+                auto* drive = road.On<TfrWizDirSelMPL>("New CD");
+                QVERIFY(drive);
+                QVERIFY(road.Select(drive->dir, FSDrive().FindDir(disc.Path() + "/", true)->Path()));
+                road.Next();
+                QVERIFY(road.On<TfrWizCDName>("CD Name"));
+                road.Next();
+                QVERIFY(road.On<TfrWizYesNoCD>("Another CD?"));
+            }
+            QTest::keyClick(&road.wizard, Qt::Key_Escape);
+        });
+        QCOMPARE(int(RunProfileWizard()), int(paNothing));
+        QVERIFY(prompts.Done());
+        const QString kept = "The Mp3 List \"Été CDs\" keeps the CDs read into it";
+        QCOMPARE(prompts.Asked().back().text.contains(kept), readACD);
+        QVERIFY(!MplManager().IsModified());
+        const std::unique_ptr<TBWDirectory> stored = LoadMplFile(lists.File("Été CDs"));
+        QCOMPARE(bool(stored), readACD);
+        QCOMPARE(MplManager().FindList("Été CDs") != nullptr, readACD);
+        if (readACD)
+            QCOMPARE(stored->DirCount(), 1);
+    }
+
     void aListBuiltBeforeIsChosenInTheTreeAsTheReference()
     {
         TempListFolder lists;
@@ -562,24 +635,55 @@ private slots:
         QCOMPARE(stored.GetDirPriority("@Old CDs/"), std::int32_t(dtReference));
     }
 
-    void aRepeatedDirectoryPageWithNothingSelectedAddsNothing()
+    // Every directory page: Next with nothing chosen says so and stays; a
+    // path typed into the field chooses its folder when the tree shows
+    // it, and a path it does not show is named and refused.
+    void aDirectoryPageWantsAFolderChosenOrTyped_data()
     {
-        WhenModal([this](QWidget& dialog) {
+        QTest::addColumn<bool>("advanced");
+        QTest::newRow("the one directory") << false;
+        QTest::newRow("a repeated directory") << true;
+    }
+    void aDirectoryPageWantsAFolderChosenOrTyped()
+    {
+        QFETCH(bool, advanced);
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Warning, "Please choose a folder.")
+            .ExpectMessage(PromptKind::Warning, "There is no folder \"/no/such/folder Ёлка\" to choose here.");
+        const std::string jazz = music_.Path("Jazz");
+        WhenModal([&](QWidget& dialog) {
             WizardRoad road(dialog);
-            StartAdvanced(road, ctOnHardDrive);
-            QVERIFY(road.On<TfrWizDirSel>("Directory selection"));
+            if (advanced)
+                StartAdvanced(road, ctOnHardDrive);
+            else
+                StartWith(road, opScan);
+            auto* page = road.On<TfrWizDirSel>("Directory selection");
+            QVERIFY(page);
+            QVERIFY(!page->edtCurrPath->isReadOnly());
             road.Next();
-            auto* yesNo = road.On<TfrWizYesNo>("Another directory?");
-            QVERIFY(yesNo);
-            road.Choose(yesNo->rgYesNo, 1);
+            QCOMPARE(road.On<TfrWizDirSel>("Directory selection"), page);
+            page->edtCurrPath->setFocus();
+            TypeKeys(page->edtCurrPath, "/no/such/folder Ёлка");
             road.Next();
-            AskDirectory(road, "Jazz", false);
-            road.Next();
+            QCOMPARE(road.On<TfrWizDirSel>("Directory selection"), page);
+            page->edtCurrPath->selectAll();
+            // Typed as a user would: without the trailing "/".
+            TypeKeys(page->edtCurrPath, QString::fromStdString(jazz.substr(0, jazz.size() - 1)));
+            QTest::keyClick(page->edtCurrPath, Qt::Key_Return);
+            QCOMPARE(page->SelectedPath(), jazz);
+            if (advanced) {
+                QVERIFY(road.On<TfrWizYesNo>("Another directory?"));
+                road.Next();
+                QVERIFY(road.On<TfrWizDirSummary>("Directory summary"));
+                road.Next();
+            }
+            QVERIFY(road.On<TfrWizThreshold>("Filter sensitivity"));
             road.Next();
             NameAndFinish(road, "dupe_scan");
         });
         RunProfileWizard();
-        QCOMPARE(Stored("dupe_scan").DirPath, std::vector<std::string>{music_.Path("Jazz")});
+        QVERIFY(prompts.Done());
+        QCOMPARE(Stored("dupe_scan").DirPath, std::vector<std::string>{jazz});
     }
 
     void cancellingLoadsThePreviousProfileAndEscOnTheLastPageFinishes()
@@ -603,10 +707,10 @@ private slots:
         QCOMPARE(profile.ProfileComment, std::string("kept"));
         QCOMPARE(profile.GetProfileList(), std::vector<std::string>{"mine"});
 
-        WhenModal([](QWidget& dialog) {
+        WhenModal([this](QWidget& dialog) {
             WizardRoad road(dialog);
             StartWith(road, opBanlist);
-            road.Next();
+            AskDirectory(road, "Pop");
             road.Next();
             road.Next();
             auto* finish = road.On<TfrWizTextFinish>("Congratulations");

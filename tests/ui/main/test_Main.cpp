@@ -47,6 +47,7 @@
 #include "ui/profile/uc_frProCVPoolExclusions.h"
 #include "ui/profile/uc_frProCVSummary.h"
 #include "ui/wizard/u_wizdirsel.h"
+#include "ui/configwizard/u_wizdirselmpl.h"
 #include "ui/configwizard/u_wizoperation.h"
 #include "ui/configwizard/u_wiztextpages.h"
 #include "tests/ui/ui_test_main.h"
@@ -741,6 +742,81 @@ private slots:
         Action(window, "aRunProfile")->trigger();
         QVERIFY(prompts.Done());
         QVERIFY(!prompts.Asked().back().text.contains("every file is in the collection already"));
+    }
+
+    // "Copy new songs from a CD" with the disc's folder empty (a fixed mount
+    // point without its disc, or an empty folder chosen): the folder is
+    // named, never read as "every file is in the collection".
+    void anEmptyDiscFolderIsNamedNotTakenForAnAnswer_data()
+    {
+        QTest::addColumn<QStringList>("onDisc");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("an empty folder") << QStringList{} << "The disc's folder holds no audio files, so nothing was "
+                                                           "compared with the collection:\n%1\n\nIs the disc in the drive?";
+        QTest::newRow("no audio files, an empty folder in it")
+            << QStringList{"notes.txt", "Ёлка/"} << "The disc's folder holds no audio files";
+        QTest::newRow("songs all in the collection")
+            << QStringList{"Alpha Beta Gamma.mp3"} << "No new files were found: every file is in the collection already.";
+    }
+    void anEmptyDiscFolderIsNamedNotTakenForAnAnswer()
+    {
+        QFETCH(QStringList, onDisc);
+        QFETCH(QString, told);
+        QTemporaryDir collection;
+        QTemporaryDir disc;
+        const QString fixture = QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3";
+        QVERIFY(QFile::copy(fixture, collection.path() + "/Alpha Beta Gamma.mp3"));
+        for (const QString& name : onDisc)
+            QVERIFY(name.endsWith('/') ? QDir(disc.path()).mkpath(name) : QFile::copy(fixture, disc.filePath(name)));
+        {
+            TBWCVProfile profile;
+            profile.NewProfile();
+            profile.SetProfileName("copy_cd");
+            profile.ResultType = rsNegative;
+            profile.DirPath = {collection.path().toStdString(), disc.path().toStdString()};
+            profile.SetDirPriority(collection.path().toStdString(), dtReference);
+            QVERIFY(profile.SaveProfile());
+        }
+        TfCorvella4 window;
+        window.show();
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Information, told.replace("%1", disc.path()));
+        Action(window, "aRunProfile")->trigger();
+        QVERIFY(prompts.Done());
+    }
+
+    // New Profile, "Copy new songs from a CD": the drive page starts empty,
+    // the disc is chosen there, and the run shows the disc's new song only.
+    void theCdRoadFromTheWizardFindsTheNewSongs()
+    {
+        QTemporaryDir collection;
+        QTemporaryDir disc;
+        const QString fixture = QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3";
+        QVERIFY(QFile::copy(fixture, collection.path() + "/Alpha Beta Gamma.mp3"));
+        QVERIFY(QFile::copy(fixture, disc.path() + "/Alpha Beta Gamma.mp3"));
+        QVERIFY(QFile::copy(fixture, disc.path() + "/Délta Эпсилон 東京.mp3"));
+        const std::string collectionPath = FSDrive().FindDir(collection.path().toStdString() + "/", true)->Path();
+        const std::string discPath = FSDrive().FindDir(disc.path().toStdString() + "/", true)->Path();
+        TfCorvella4 window;
+        QStringList found;
+        WhenModal([&](QWidget& dialog) {
+            WizardRoad road(dialog);
+            road.Choose(road.On<TfrWizOperation>("Profile operation")->rgOp, opCopyFromCD);
+            road.Next();
+            QVERIFY(road.Select(road.On<TfrWizDirSel>("Directory selection")->dir, collectionPath));
+            road.Next();
+            auto* drive = road.On<TfrWizCDSel>("CD-ROM drive selection");
+            QVERIFY(drive);
+            QVERIFY(drive->SelectedPath().empty());
+            QVERIFY(road.Select(drive->dir, discPath));
+            road.Next();
+            road.Next();
+            road.Choose(road.On<TfrWizTextFinish>("Congratulations")->rgPostWizAction, paRun);
+            WhenModal([&](QWidget& results) { found = ShownResults(results); });
+            road.Next();
+        });
+        Action(window, "aNewProfile")->trigger();
+        QCOMPARE(found, QStringList{"D Délta Эпсилон 東京.mp3"});
     }
 
     // What "Load last results" shows after a restart with another profile

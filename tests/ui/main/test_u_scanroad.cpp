@@ -357,7 +357,7 @@ private slots:
         QTest::addColumn<int>("resultType");
         QTest::addColumn<QString>("message");
         QTest::newRow("duplicates") << int(rsDuplicates) << "No duplicates were found.";
-        QTest::newRow("negative") << int(rsNegative) << "No new files were found";
+        QTest::newRow("negative, the disc's folder empty") << int(rsNegative) << "The disc's folder holds no audio files";
         QTest::newRow("banlist") << int(rsBanlist) << "No files matching the banlist were found.";
     }
     void anEmptyResultSaysSoInsteadOfAnEmptyWindow()

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -151,8 +153,8 @@ private slots:
         QTest::addColumn<std::vector<int>>("checked");
         QTest::addColumn<QString>("question");
         QTest::addColumn<TTexts>("left");
-        QTest::newRow("one") << std::vector<int>{1} << "delete 1 file." << TTexts{"R best.mp3", "D a.mp3", "D c.mp3"};
-        QTest::newRow("three") << std::vector<int>{0, 1, 2} << "delete 3 files." << TTexts{};
+        QTest::newRow("one") << std::vector<int>{1} << "delete 1 file: it goes to the Trash" << TTexts{"R best.mp3", "D a.mp3", "D c.mp3"};
+        QTest::newRow("three") << std::vector<int>{0, 1, 2} << "delete 3 files: they go to the Trash" << TTexts{};
     }
     void deleteAsksWithTheCountAndSendsTheCheckedFilesToTheTrash()
     {
@@ -452,24 +454,64 @@ private slots:
         QCOMPARE(ReadWholeFile(group.reference->FullPath()), std::string("Rock/best.mp3"));
     }
 
+    // A rename that cannot be done says why, and nothing changes.
     void renameRefusesNamesAFolderCannotHold_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << "";
-        QTest::newRow("with a folder") << "x/a.mp3";
-        QTest::newRow("control character") << "a\x01.mp3";
-        QTest::newRow("dot") << ".";
-        QTest::newRow("dot dot") << "..";
-        QTest::newRow("taken") << "b.mp3";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << "" << "\"\" is not a file name";
+        QTest::newRow("with a folder") << "AC/DC - Shadow.mp3" << "a file name cannot hold \"/\"";
+        QTest::newRow("control character") << "a\x01.mp3" << "a file name cannot hold control characters";
+        QTest::newRow("dot") << "." << "\".\" is not a file name";
+        QTest::newRow("dot dot") << ".." << "\"..\" is not a file name";
+        QTest::newRow("taken") << "b.mp3" << "a file of that name is there already";
     }
     void renameRefusesNamesAFolderCannotHold()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         TGroupFixture group;
         ScriptedPrompts prompts;
         prompts.ExpectChoice(PromptKind::Text, name, "New filename:")
-            .ExpectMessage(PromptKind::Warning, "Corvella couldn't rename the file");
+            .ExpectMessage(PromptKind::Warning, "Corvella couldn't rename the file: " + reason + ".");
         QVERIFY(!group.Actions().Rename(group.files.EntryOf(group.duplicates[0])));
+        QCOMPARE(group.duplicates[0]->Name(), std::string("a.mp3"));
+        QCOMPARE(ReadWholeFile(group.PathOf(0)), std::string("Rock/a.mp3"));
+        QCOMPARE(ReadWholeFile(group.PathOf(1)), std::string("Rock/b.mp3"));
+    }
+
+    // F2 in the window: the reason comes with the refusal, also where the
+    // folder is closed to changes (for root too, as for a delete).
+    void renameFromTheWindowSaysWhyItFailed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a slash") << "AC/DC - Shadow.mp3" << false << "a file name cannot hold \"/\"";
+        QTest::newRow("a name taken") << "b.mp3" << false << "a file of that name is there already";
+        QTest::newRow("a closed folder") << "Ёлка 東京.mp3" << true << "its folder is read-only";
+    }
+    void renameFromTheWindowSaysWhyItFailed()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, closed);
+        QFETCH(QString, reason);
+        TGroupFixture group;
+        TResultsWindow shown(group.files.list);
+        std::optional<TFolderMode> closedFolder;
+        if (closed)
+            closedFolder.emplace(group.files.Path("Rock"), 0555);
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Warning, "Corvella couldn't rename the file: " + reason + ".");
+        WhenModal([&name](QWidget& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>("edtName");
+            field->selectAll();
+            TypeKeys(field, name);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        shown.Click(group.files.EntryOf(group.duplicates[0]));
+        shown.Press(Qt::Key_F2);
+        QVERIFY(prompts.Done());
         QCOMPARE(group.duplicates[0]->Name(), std::string("a.mp3"));
         QCOMPARE(ReadWholeFile(group.PathOf(0)), std::string("Rock/a.mp3"));
         QCOMPARE(ReadWholeFile(group.PathOf(1)), std::string("Rock/b.mp3"));
@@ -487,16 +529,19 @@ private slots:
         QCOMPARE(ReadWholeFile(group.PathOf(0)), std::string("Rock/a.mp3"));
     }
 
-    void filesOfCataloguedDiscsAreRefusedByMoveBeforeAnyDiscIsAskedForAndNeverDeleted()
+    // A move of files some of which lie on catalogued discs says so before
+    // any other question; those files keep their check marks.
+    void filesOfCataloguedDiscsAreLeftOutOfAMoveBeforeAnyQuestionAndNeverDeleted()
     {
         TResultFiles files;
         TBWMp3File* onDisk = files.Add("Rock/best.mp3", {5000});
+        TBWMp3File* copy = files.Add("New/best copy.mp3", {5000});
         files.Add("disc/Live/song.mp3");
         TMplManager lists;
         lists.SetFolder(files.Path("lists"));
         TBWDirectory* volume = lists.NewList("Shelf", false)->AddVolume("CD1", files.root.FindDir(files.Path("disc"), true));
         TBWFile* onDisc = volume->FindFileByPath(volume->Path() + "Live/song.mp3");
-        files.Group(onDisk, {onDisc});
+        files.Group(onDisk, {copy, onDisc});
         files.Resolve();
         files.list.SelectAll();
         TDiskFileOperations operations;
@@ -505,16 +550,24 @@ private slots:
         TResultFileActions actions(files.list, files.root, operations, progress, lists, discs);
         const std::string destination = files.Path("out/");
         ScriptedPrompts prompts;
-        prompts.ExpectChoice(PromptKind::Folder, QString::fromStdString(destination))
-            .ExpectYesNo(true, "recreate")
-            .ExpectMessage(PromptKind::Warning, "it lies on a catalogued disc and can only be copied");
+        prompts.ExpectYesNo(false, "1 of the 2 files checked lies on a catalogued disc, which can only be copied");
+        QVERIFY(!actions.CopyChecked(true));
+        QCOMPARE(files.Shown(), (TTexts{"R best.mp3", "D+ best copy.mp3", "D+ song.mp3"}));
+
+        prompts.ExpectYesNo(true, "it stays checked. Move the other 1 file?")
+            .ExpectChoice(PromptKind::Folder, QString::fromStdString(destination))
+            .ExpectYesNo(false, "recreate")
+            .ExpectMessage(PromptKind::Information, "1 file was moved to " + QString::fromStdString(destination));
         QVERIFY(actions.CopyChecked(true));
         QVERIFY2(discs.asked.empty(), "no disc is asked for a move");
-        QVERIFY(!FileExists(destination + "Live/song.mp3"));
         QCOMPARE(progress.jobs, (QStringList{"Moving files 1"}));
-        QCOMPARE(files.Shown(), (TTexts{"R best.mp3", "D song.mp3"}));
+        QVERIFY(FileExists(destination + "best copy.mp3"));
+        QCOMPARE(files.Shown(), (TTexts{"R best.mp3", "D+ song.mp3"}));
 
-        files.list.SelectAll();
+        prompts.ExpectMessage(PromptKind::Warning, "The file checked lies on a catalogued disc, which can only be copied.");
+        QVERIFY(!actions.CopyChecked(true));
+        QCOMPARE(files.Shown(), (TTexts{"R best.mp3", "D+ song.mp3"}));
+
         prompts.ExpectChoice(PromptKind::Folder, QString::fromStdString(destination))
             .ExpectYesNo(true, "recreate")
             .ExpectMessage(PromptKind::Information, "1 file was copied to " + QString::fromStdString(destination));
@@ -523,7 +576,6 @@ private slots:
         QCOMPARE(ReadWholeFile(destination + "Live/song.mp3"), std::string("disc/Live/song.mp3"));
         QCOMPARE(files.Shown(), (TTexts{"R best.mp3", "D+ song.mp3"}));
 
-        files.list.SelectAll();
         prompts.ExpectYesNo(true, "delete 1 file")
             .ExpectMessage(PromptKind::Warning, "it lies on a catalogued disc");
         QVERIFY(actions.DeleteChecked());
@@ -630,6 +682,57 @@ private slots:
         QCOMPARE(shown.Cell(files.EntryOf(reference), rcFileName), QString("Song.wma"));
         QFile::remove(TrashFolder() + "/files/Song.mp3");
         QFile::remove(TrashFolder() + "/info/Song.mp3.trashinfo");
+    }
+
+    // A scan by tags or content gave the files the words of their tags or
+    // bytes: the new reference holds the duplicate's bytes and takes its
+    // words, whatever its name; "%" stays, also after the result file is
+    // read back.
+    void replaceKeepsTheWordsTheScanGave_data()
+    {
+        QTest::addColumn<int>("compType");
+        QTest::addColumn<QString>("scanText");
+        QTest::newRow("by tags") << int(ctTags) << "Ünïcode WMA 日本 - Ørjan & Co";
+        QTest::newRow("by content") << int(ctContent) << "9e107d9d372bb6826bd81d3542a419d61024";
+    }
+    void replaceKeepsTheWordsTheScanGave()
+    {
+        QFETCH(int, compType);
+        QFETCH(QString, scanText);
+        TResultFiles files(rsDuplicates, TBWCompType(compType));
+        TBWMp3File* reference = files.Add("Albums/Песня.mp3", {9000, 100, 128}, Fixture("cbr128_stereo_44k_id3v23.mp3"));
+        TBWMp3File* duplicate = files.Add("Downloads/Track 07.wma", {100, 100, 192}, Fixture("wmav2_stereo_44k_mutagen.wma"));
+        for (TBWMp3File* file : {reference, duplicate})
+            file->SetText(scanText.toStdString());
+        files.Group(reference, {duplicate});
+        files.Resolve();
+        TResultsWindow shown(files.list);
+        for (const char* column : {"miRelevance", "miWords"})
+            shown.window->findChild<QAction*>(column)->trigger();
+        const QString words = shown.Cell(files.EntryOf(duplicate), rcWords);
+        QCOMPARE(shown.Cell(files.EntryOf(duplicate), rcRelevance), QString("100 %"));
+        WhenModal([](QWidget& warning) { ClickButton(warning, "bReplace"); });
+        shown.ChooseFromRowMenu(files.EntryOf(duplicate), "aReplace");
+        QCOMPARE(reference->Name(), std::string("Песня.wma"));
+        QCOMPARE(shown.Cell(files.EntryOf(reference), rcWords), words);
+        QCOMPARE(shown.Cell(files.EntryOf(duplicate), rcRelevance), QString("100 %"));
+
+        const std::string resultFile = files.Path("last_results.txt");
+        QVERIFY(files.list.SaveToFile(resultFile));
+        TBWCVProfile scanProfile;
+        TBWDupeFileList loaded;
+        loaded.SetProfile(files.profile);
+        bool asScanned = false;
+        QVERIFY(loaded.LoadFromFile(resultFile, &files.root, &scanProfile, &asScanned));
+        QVERIFY(asScanned);
+        TResultsWindow reloaded(loaded);
+        for (const char* column : {"miRelevance", "miWords"})
+            reloaded.window->findChild<QAction*>(column)->trigger();
+        QCOMPARE(reloaded.Rows(), (QStringList{"R Песня.wma", "D Track 07.wma"}));
+        QCOMPARE(reloaded.Cell(reloaded.window->Model().EntryAt(1), rcRelevance),
+                 QString("100 %"));
+        QFile::remove(TrashFolder() + "/files/Песня.mp3");
+        QFile::remove(TrashFolder() + "/info/Песня.mp3.trashinfo");
     }
 
     void enterOnTheReplaceWarningCancels_data()
@@ -793,25 +896,28 @@ private slots:
         QFile::remove(TrashFolder() + "/info/" + deleted + ".trashinfo");
     }
 
-    void moveFromTheWindowRefusesDiscFilesBeforeAnyDiscIsAskedFor()
+    // Files of catalogued discs are only copied: Move refuses them before
+    // it asks anything, and leaves their ticks as they were.
+    void moveFromTheWindowRefusesDiscFilesBeforeAnyQuestion()
     {
         TCataloguedDisc disc;
         disc.Scan();
         TResultsWindow shown(disc.engine->Results());
-        ClickItem(*shown.view, shown.view->model()->index(0, 0));
-        shown.Press(Qt::Key_Space);
+        for (int row = 0; row < 2; ++row) {
+            ClickItem(*shown.view, shown.view->model()->index(row, 0));
+            shown.Press(Qt::Key_Space);
+        }
         ScriptedPrompts prompts;
-        prompts.ExpectChoice(PromptKind::Folder, disc.Folder("dest"))
-            .ExpectYesNo(false, "recreate the directory structure")
-            .ExpectMessage(PromptKind::Warning, "it lies on a catalogued disc and can only be copied");
+        prompts.ExpectMessage(PromptKind::Warning, "The 2 files checked lie on catalogued discs, which can only be copied.");
         TDiscRequestAnswers noRequest;
         shown.Press(Qt::Key_X, Qt::ControlModifier);
         QVERIFY(prompts.Done());
         QCoreApplication::processEvents();
         QVERIFY(noRequest.asked.isEmpty());
-        QVERIFY(prompts.Asked().back().text.startsWith("0 of 1 file were moved."));
         QVERIFY(QDir(disc.Folder("dest")).isEmpty());
         QCOMPARE(shown.view->model()->rowCount(), 2);
+        QCOMPARE(disc.engine->Results().SelectedCount(), 2);
+        QVERIFY(shown.Action("aMove")->isEnabled());
     }
 
     void deleteFromTheWindowInAReadOnlyFolderGivesThatReason()

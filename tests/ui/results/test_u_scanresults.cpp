@@ -573,7 +573,7 @@ private slots:
         } prompts;
         prompts.watch = [&] { enabledDuringTheQuestion = shown.Action("aDelete")->isEnabled()
                                                          || shown.Action("aSelectAll")->isEnabled(); };
-        prompts.ExpectDestructive(true, "delete 1 file");
+        prompts.ExpectDestructive(true, "delete 1 file: it goes to the Trash, from where it can be restored.");
         shown.Action("aDelete")->trigger();
         QVERIFY(!enabledDuringTheQuestion);
         QVERIFY(!ProgressActive());

@@ -24,7 +24,6 @@ private slots:
 
         page.dir->SelectNode(page.dir->FindNode({}, model.Dir("disk/Rock/Live"), false));
         QCOMPARE(page.edtCurrPath->text(), QString::fromStdString(model.PathOf("disk/Rock/Live")));
-        QVERIFY(page.edtCurrPath->isReadOnly());
         page.SaveToProfile();
         QCOMPARE(SelectionCriteria.SelDirectory, model.PathOf("disk/Rock/Live"));
 
