@@ -3,10 +3,11 @@
 // make_collection --zipf, say 60,000 and 120,000): the time and the peak
 // memory of each whole scan, and, for each preset, how much more memory the
 // last folder took than the first.
-// Usage: preset_bench DIR... [--scan-bench PROGRAM] [--preset N]
+// Usage: preset_bench DIR... [--scan-bench PROGRAM] [--preset N] [--out DIR]
 // Each scan runs scan_bench (beside this program, or PROGRAM, for instance
 // one of an older build, to compare) with the settings of the preset;
-// --preset runs that one preset only.
+// --preset runs that one preset only; --out writes the result file of each
+// scan into DIR as preset<N>_<folder>.res, to be compared with cmp.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ TRun RunScan(const std::string& program, const std::string& folder, const std::v
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // What is printed so far goes out now, not once more from the child.
+    std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -86,6 +89,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> folders;
     std::string scanBench = Beside(argv[0], "scan_bench");
+    std::string resultFolder;
     std::optional<int> only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,6 +97,8 @@ int main(int argc, char** argv)
             scanBench = argv[++i];
         else if (arg == "--preset" && i + 1 < argc)
             only = std::atoi(argv[++i]);
+        else if (arg == "--out" && i + 1 < argc)
+            resultFolder = argv[++i];
         else if (!arg.starts_with("--"))
             folders.push_back(arg);
         else {
@@ -101,7 +107,7 @@ int main(int argc, char** argv)
         }
     }
     if (folders.empty()) {
-        std::fprintf(stderr, "usage: %s DIR... [--scan-bench PROGRAM] [--preset N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIR... [--scan-bench PROGRAM] [--preset N] [--out DIR]\n", argv[0]);
         return 2;
     }
     std::printf("scans by %s\n", scanBench.c_str());
@@ -113,7 +119,17 @@ int main(int argc, char** argv)
         std::printf("preset %d: %.60s\n", item, preset.text);
         std::vector<TRun> runs;
         for (const std::string& folder : folders) {
-            runs.push_back(RunScan(scanBench, folder, ScanOptions(preset)));
+            // The scan alone, without find's walk that scan_bench prints beside it.
+            std::vector<std::string> options = ScanOptions(preset);
+            options.push_back("--no-find");
+            if (!resultFolder.empty())
+                options.insert(options.end(),
+                               {"--out",
+                                (std::filesystem::path(resultFolder) /
+                                 ("preset" + std::to_string(item) + "_" +
+                                  std::filesystem::path(folder).filename().string() + ".res"))
+                                    .string()});
+            runs.push_back(RunScan(scanBench, folder, options));
             const TRun& run = runs.back();
             std::printf("  %-28s %9.3f s %9.1f MB%s\n", std::filesystem::path(folder).filename().c_str(),
                         run.seconds, run.peakMB, run.failed ? "  (the scan failed)" : "");

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/platform/u_folderopens.h"
 #include "base/u_bwstop.h"
 #include "base/u_bwthreadpool.h"
 
@@ -173,6 +174,8 @@ private:
     void Serve()
     {
         const TBWStopScope stopReads(stop_);
+        // The files of a folder mostly follow each other in the queue.
+        const TBWFolderOpens folderOpens;
         std::uint64_t storageReads = storageReads_();
         unsigned sinceLook = 0;
         std::vector<TJob*> run;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/platform/u_folderopens.h"
 #include "base/u_bwstop.h"
 
 #include <fcntl.h>
@@ -48,7 +49,7 @@ bool TFileSource::Open(const std::string& fileName)
         ::close(descriptor_);
     // Not blocking: a path that became a FIFO or a device since it was
     // listed would wait for a writer for ever. Only a regular file is read.
-    descriptor_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    descriptor_ = OpenFile(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status {};
     if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (descriptor_ >= 0)
