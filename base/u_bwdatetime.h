@@ -8,9 +8,6 @@
 
 // The day count of a moment, in local time.
 double DaysFromTime(std::time_t time);
-// The moment of a day count read as local time, to the nearest second; 0
-// for a count that is no date (not finite, or more than 10 million days).
-std::time_t TimeFromDays(double days);
 // The day count of the present moment.
 double DaysNow();
 

@@ -2,6 +2,7 @@
 
 #include "engine/u_contentwords.h"
 #include "engine/u_readahead.h"
+#include "engine/u_similarwordlinker.h"
 #include "engine/u_workthreads.h"
 
 #include <sys/stat.h>
@@ -414,7 +415,7 @@ void TBWDupeEngine::GroupByWords()
 void TBWDupeEngine::LinkSimilarWords()
 {
     const std::uint64_t words = static_cast<std::uint64_t>(index_->Count());
-    SetStatus("Linking similar words", words < 2 ? 0 : words * (words - 1) / 2);
+    SetStatus("Linking similar words", TSimilarWordLinker::PairCount(words));
     index_->LinkSimilarWords([this](TBWGrpChString&, std::uint64_t pairs) { DoSteps(pairs); });
 }
 

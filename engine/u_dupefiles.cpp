@@ -476,23 +476,6 @@ TBWDupeFile* TBWDupeFileList::NewEntry(TBWFile* file, std::int32_t dirType)
     return entry;
 }
 
-void TBWDupeFileList::AddEntries(std::vector<TBWFile*> files)
-{
-    std::erase_if(files, [this](const TBWFile* file) { return !file || entries_.Find(file); });
-    std::sort(files.begin(), files.end(), [](const TBWFile* a, const TBWFile* b) { return a->Serial() < b->Serial(); });
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    const TBWDirectory* directory = nullptr;
-    std::int32_t dirType = dtPriority3;
-    for (TBWFile* file : files) {
-        // Files of one folder mostly follow each other in identity order.
-        if (!directory || file->Directory() != directory) {
-            directory = file->Directory();
-            dirType = profile_->GetDirPriority(file->DirPath());
-        }
-        NewEntry(file, dirType);
-    }
-}
-
 void TBWDupeFileList::AddPair(TBWFile* a, TBWFile* b)
 {
     if (!singleMode_ && (!a || !b || a == b))

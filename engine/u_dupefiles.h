@@ -217,9 +217,6 @@ public:
 
     // The entry of file, made and added when the list has none.
     TBWDupeFile* Entry(TBWFile* file);
-    // Makes the entries of the files that have none at once, cheaper than
-    // one by one: in identity order each goes to the end of the list.
-    void AddEntries(std::vector<TBWFile*> files);
     // Links the entries of two different files both ways. Without both
     // files nothing happens, except in single mode, where a file alone
     // gets its entry.

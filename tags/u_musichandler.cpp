@@ -8,6 +8,7 @@
 #include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwstop.h"
+#include "base/u_semicolonlist.h"
 #include "tags/MPEGaudio.h"
 #include "tags/OggVorbis.h"
 #include "tags/WMAfile.h"
@@ -170,19 +171,11 @@ std::vector<std::string> RegisteredEntries()
     return entries;
 }
 
-// Split at ";": an empty entry between two ";" stays, a ";" at the very
-// end adds none.
 std::vector<std::string> MaskEntries(std::string_view extensions)
 {
     std::vector<std::string> entries;
-    while (!extensions.empty()) {
-        const std::size_t semicolon = extensions.find(';');
-        std::string entry(extensions.substr(0, semicolon));
-        entries.push_back(entry.starts_with("*.") ? entry : "*." + entry);
-        if (semicolon == std::string_view::npos)
-            break;
-        extensions.remove_prefix(semicolon + 1);
-    }
+    for (std::string_view entry : CutAtSemicolons(extensions))
+        entries.push_back(entry.starts_with("*.") ? std::string(entry) : "*." + std::string(entry));
     return entries;
 }
 
@@ -250,35 +243,13 @@ std::string TMusicHandler::Mask() const
     return mask_;
 }
 
-bool TMusicHandler::MatchesMask(std::string_view fileName) const
-{
-    const std::lock_guard lock(mutex_);
-    return std::any_of(patterns_.begin(), patterns_.end(),
-                       [fileName](const TBWMask& pattern) { return pattern.Matches(fileName); });
-}
-
-std::int32_t TMusicHandler::ExtensionRank(std::string_view extension) const
-{
-    if (extension.empty())
-        return 0;
-    // Whole entries only: "MP" must not rank where "*.MP3;" stands.
-    const std::string entry = LowerCaseAscii("." + std::string(extension) + ";");
-    const std::string mask = LowerCaseAscii(Mask());
-    const std::size_t found = mask.find(entry);
-    return found == std::string::npos ? 0 : static_cast<std::int32_t>(found + 2);
-}
-
 void TMusicHandler::BuildMask(const std::vector<std::string>& entries)
 {
     std::string mask;
-    std::vector<TBWMask> patterns;
-    for (const std::string& entry : entries) {
+    for (const std::string& entry : entries)
         mask += entry + ";";
-        patterns.emplace_back(entry);
-    }
     const std::lock_guard lock(mutex_);
     mask_ = std::move(mask);
-    patterns_ = std::move(patterns);
 }
 
 TMusicHandler& MusicHandler()

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/u_bwmask.h"
 #include "tags/u_bytesource.h"
 
 // What one file holds, read once when the fetcher is made. Getters never
@@ -76,13 +75,6 @@ public:
     void SetMask(std::string_view extensions);
     // "*.EXT;" per extension, for instance "*.M4A;*.M4P;*.MP3;*.OGG;*.WMA;".
     std::string Mask() const;
-    // Whether the file name (not its folder) matches one entry of the mask,
-    // letters compared without regard to case.
-    bool MatchesMask(std::string_view fileName) const;
-    // The 1-based character position at which the extension (any case,
-    // without the dot) stands in the mask; 0 when the mask lacks it. An
-    // extension earlier in the mask ranks first in the result list.
-    std::int32_t ExtensionRank(std::string_view extension) const;
 
 private:
     std::unique_ptr<TInfoFetcher> CreateFetcherOf(const std::string& fileName, TByteSource* bytes);
@@ -92,7 +84,6 @@ private:
     // window thread may be listing files; the lookup's record too.
     mutable std::mutex mutex_;
     std::string mask_;
-    std::vector<TBWMask> patterns_;
     const TFetcherClass* lastClass_ = nullptr;
 };
 

@@ -175,12 +175,6 @@ bool ReadWholeFile(const std::string& fileName, std::string& contents)
     return ReadWholeFile(fileName, contents, reason);
 }
 
-bool FileVanished(const std::string& path)
-{
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;

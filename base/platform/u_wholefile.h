@@ -51,10 +51,6 @@ bool CopyWholeFile(const std::string& source, const std::string& target, std::st
 TRenameOutcome CopyWholeFileAsNew(const std::string& source, const std::string& target, std::string& reason,
                                   const TRenameCalls& calls = SystemRenameCalls());
 
-// Whether nothing is at path any more, not even a dangling link: the file
-// was removed or renamed since it was listed.
-bool FileVanished(const std::string& path);
-
 // The lines of a text cut at each line feed, without it; a last line without
 // a line feed counts, an empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);

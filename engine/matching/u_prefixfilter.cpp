@@ -103,20 +103,6 @@ std::size_t TBWPrefixFilter::PrefixLength(std::size_t words, double threshold)
     return shared > words ? 0 : words - shared + 1;
 }
 
-std::uint32_t TBWPrefixFilter::FirstSharedWord(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
-{
-    auto i = a.begin(), j = b.begin();
-    while (i != a.end() && j != b.end()) {
-        if (*i == *j)
-            return *i;
-        if (*i < *j)
-            ++i;
-        else
-            ++j;
-    }
-    return UINT32_MAX;
-}
-
 void TBWCandidateMarks::Begin(std::size_t files)
 {
     if (stamps_.size() < files)

@@ -129,9 +129,6 @@ public:
         }
     }
 
-    // The lowest word number two files share (words ascending).
-    static std::uint32_t FirstSharedWord(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
-
     // How many of a list's n words, taken in order of rarity, must hold one
     // that a list reaching threshold with it shares.
     static std::size_t PrefixLength(std::size_t words, double threshold);

@@ -41,30 +41,17 @@ TEST(DateTime, DayCountsStartAt18991230InLocalTime)
     EXPECT_DOUBLE_EQ(DaysFromTime(kMillennium), 36526.0);
     EXPECT_DOUBLE_EQ(DaysFromTime(kMillennium + 18 * 3600), 36526.75);
     EXPECT_DOUBLE_EQ(DaysFromTime(-2209161600), 0.0);  // 1899-12-30
-    EXPECT_EQ(TimeFromDays(36526.5), kMillennium + 12 * 3600);
-    EXPECT_EQ(TimeFromDays(0), -2209161600);
 
     const TTimeZone cet("CET-1");
     EXPECT_DOUBLE_EQ(DaysFromTime(kMillennium), 36526.0 + 1.0 / 24);
-    EXPECT_EQ(TimeFromDays(36526.0), kMillennium - 3600);
 }
 
-// The hour that autumn repeats has one day count for two moments, so the
-// round trip is checked from the day count.
-TEST(DateTime, DayCountsSurviveTheRoundTripAcrossSummerTime)
+// A file's time in summer counts the summer hour, as the clock on the
+// wall showed it.
+TEST(DateTime, DayCountsFollowSummerTime)
 {
     const TTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
-    for (std::time_t time = kMillennium; time < kMillennium + 366 * 86400; time += 7 * 3600 + 13) {
-        const double days = DaysFromTime(time);
-        EXPECT_DOUBLE_EQ(DaysFromTime(TimeFromDays(days)), days);
-    }
-    EXPECT_EQ(TimeFromDays(DaysFromTime(kMillennium + 180 * 86400)), kMillennium + 180 * 86400);
-}
-
-TEST(DateTime, NoDateGivesZero)
-{
-    EXPECT_EQ(TimeFromDays(NAN), 0);
-    EXPECT_EQ(TimeFromDays(1e300), 0);
+    EXPECT_DOUBLE_EQ(DaysFromTime(kMillennium + 180 * 86400), 36706.0 + 2.0 / 24);
 }
 
 TEST(DateTime, WholeSecondsTruncateButKeepExactSeconds)

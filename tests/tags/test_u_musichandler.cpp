@@ -62,32 +62,6 @@ TEST(MusicHandler, SetMaskKeepsOrderCaseAndEmptyEntries)
     }
 }
 
-TEST(MusicHandler, FilesMatchTheMaskWithoutRegardToCase)
-{
-    TMusicHandler handler;
-    handler.SetMask("MP3;wma");
-    const std::pair<const char*, bool> cases[] = {
-        {"song.mp3", true},  {"Song.Mp3", true},   {"song.WMA", true},    {"song.ogg", false},
-        {"mp3", false},      {"song.mp3.txt", false}, {"a.b.mp3", true}, {"song.mp", false},
-    };
-    for (const auto& [name, matches] : cases)
-        EXPECT_EQ(handler.MatchesMask(name), matches) << name;
-    handler.SetMask("");
-    EXPECT_TRUE(handler.MatchesMask("tune.m4p"));
-}
-
-TEST(MusicHandler, ExtensionRankIsThePositionInTheMask)
-{
-    TMusicHandler handler;
-    handler.SetMask("MP3;M4A;M4P;WMA;OGG");
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"MP3", 3}, {"M4A", 9}, {"m4p", 15}, {"WMA", 21}, {"ogg", 27},
-        {"MP", 0},  {"P3", 0},  {"FLAC", 0}, {"", 0},
-    };
-    for (const auto& [extension, rank] : cases)
-        EXPECT_EQ(handler.ExtensionRank(extension), rank) << extension;
-}
-
 TEST(MusicHandler, MaskChangesWhileAnotherThreadReadsIt)
 {
     TMusicHandler handler;
@@ -99,7 +73,6 @@ TEST(MusicHandler, MaskChangesWhileAnotherThreadReadsIt)
         const std::string mask = handler.Mask();
         EXPECT_TRUE(mask == "*.MP3;" || mask == "*.OGG;*.WMA;" || mask == "*.M4A;*.M4P;*.MP3;*.OGG;*.WMA;")
             << mask;
-        handler.MatchesMask("song.mp3");
         handler.GetFetcherClass(i % 2 ? "MP3" : "OGG");
     }
     scan.join();

@@ -28,7 +28,6 @@ public:
     explicit TfMPLEditor(QWidget* parent = nullptr);
     ~TfMPLEditor() override;
 
-    TMplEditorCommands& Commands() { return commands_; }
     // Closing goes through the question about unsaved changes, whichever
     // way the window is closed; refused while a disc is being added.
     void done(int result) override;

@@ -80,7 +80,6 @@ public:
     int ColumnTag(int column) const;
     // The header that shows the sort mark, and its direction.
     void SetSortMark(int tag, bool descending);
-    std::optional<int> SortMarkTag() const { return sortTag_; }
 
     void Rebuild();
     void Repaint();

@@ -143,7 +143,6 @@ TfScanResults::TfScanResults(TBWCVGenSettings& settings, QWidget* parent)
     setObjectName("TfScanResults");
     setWindowTitle("Scan results");
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    specialSelection_ = [this](TBWDupeFileList& results) { return SpecialSelection(results, this); };
     BuildActions();
 
     lvResults_ = new TResultsListView(*this, this);
@@ -414,12 +413,6 @@ void TfScanResults::SetResults(TBWDupeFileList* results)
     UpdateActions();
 }
 
-void TfScanResults::SetSpecialSelection(std::function<bool(TBWDupeFileList&)> run)
-{
-    specialSelection_ = std::move(run);
-    UpdateActions();
-}
-
 void TfScanResults::RefreshList()
 {
     model_->Rebuild();
@@ -448,7 +441,7 @@ void TfScanResults::UpdateActions()
     aClose_->setEnabled(!busy_);
     aHelp_->setEnabled(!busy_);
     aDetails_->setEnabled(!busy_);
-    aSpecialSelection_->setEnabled(idle && specialSelection_);
+    aSpecialSelection_->setEnabled(idle);
     aDelete_->setEnabled(states.deleteChecked);
     for (QAction* action : {aCopy_, aMove_, aRemoveChecked_})
         action->setEnabled(states.onChecked);
@@ -620,7 +613,7 @@ void TfScanResults::aHelpExecute()
 
 void TfScanResults::aSpecialSelectionExecute()
 {
-    if (results_ && specialSelection_ && specialSelection_(*results_)) {
+    if (results_ && SpecialSelection(*results_, this)) {
         model_->Repaint();
         UpdateStatus();
     }
@@ -634,8 +627,7 @@ void TfScanResults::RunFileAction(const std::function<bool(TResultFileActions&)>
     // The file actions report through the program's one progress window.
     TProgressWindowSink progress;
     TfDiscNeeded discs(this);
-    TResultFileActions actions(*results_, modelRoot_ ? *modelRoot_ : FSDrive(), files, progress, MplManager(),
-                               discs);
+    TResultFileActions actions(*results_, FSDrive(), files, progress, MplManager(), discs);
     actions.ConfirmReplace = [this](const std::string& file, const std::string& reference) {
         return TfWarningReplace(QString::fromStdString(file), QString::fromStdString(reference), this).exec()
                == QDialog::Accepted;

@@ -27,7 +27,6 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
-class TBWDirectory;
 class TBWDupeFile;
 class TBWDupeFileList;
 class TReportColumns;
@@ -56,11 +55,6 @@ public:
     // The list shown, not owned; its profile decides what the window offers.
     void SetResults(TBWDupeFileList* results);
     TBWDupeFileList* Results() const { return results_; }
-    // Where copied files' folders are found or made: the program's model root unless set.
-    void SetModelRoot(TBWDirectory* root) { modelRoot_ = root; }
-    // "Special selection...": runs the selection on the list; true when check
-    // marks changed. The selection wizard over this window unless replaced.
-    void SetSpecialSelection(std::function<bool(TBWDupeFileList&)> run);
 
     void RefreshList();
     void UpdateStatus();
@@ -124,8 +118,6 @@ private:
 
     TBWCVGenSettings& settings_;
     TBWDupeFileList* results_ = nullptr;
-    TBWDirectory* modelRoot_ = nullptr;
-    std::function<bool(TBWDupeFileList&)> specialSelection_;
     bool busy_ = false;
 
     TResultsModel* model_;

@@ -32,8 +32,6 @@ public:
     template <class SequenceClass>
     static TWizStepClass Sequence() { return OfSequence([] { return std::make_unique<SequenceClass>(); }); }
 
-    bool IsNone() const { return !makePage_ && !makeSequence_; }
-
 private:
     friend class TWizSequence;
     TPageMaker makePage_;

@@ -18,6 +18,21 @@ double Dice(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t
     return 2.0 * static_cast<double>(shared.size()) / static_cast<double>(a.size() + b.size());
 }
 
+// The lowest word number two files share (words ascending).
+std::uint32_t FirstSharedWord(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    auto i = a.begin(), j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (*i == *j)
+            return *i;
+        if (*i < *j)
+            ++i;
+        else
+            ++j;
+    }
+    return UINT32_MAX;
+}
+
 }  // namespace
 
 TEST(PrefixFilter, PrefixLengthLeavesOutOnlyWordsNoMatchNeeds)
@@ -87,7 +102,7 @@ TEST(PrefixFilter, MissesNoPairThatReachesTheThreshold)
                         continue;
                     ++reaching;
                     EXPECT_TRUE(std::binary_search(later.begin(), later.end(), b)) << a << " " << b;
-                    EXPECT_LT(TBWPrefixFilter::FirstSharedWord(words[a], words[b]), 40u);
+                    EXPECT_LT(FirstSharedWord(words[a], words[b]), 40u);
                 }
             }
             EXPECT_GT(reaching, 0u) << threshold;
