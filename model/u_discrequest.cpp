@@ -9,8 +9,16 @@
 #include "base/platform/u_xdgdirs.h"
 #include "base/u_asciicase.h"
 #include "base/u_bwfunc.h"
+#include "base/u_letterfilter.h"
 
 namespace {
+
+// Whether a label or a folder's name gave the volume name.
+bool NamesVolume(const std::string& text, const std::string& volumeName)
+{
+    return !text.empty() &&
+           (SameTextAscii(text, volumeName) || SameTextAscii(CleanedVolumeName(text), volumeName));
+}
 
 bool IsFolder(const std::string& path)
 {
@@ -27,11 +35,16 @@ std::string DiscRequestText(const std::string& discName, const std::string& fold
     return "Please, insert a CD labeled \"" + discName + "\" in drive\n" + folder;
 }
 
+std::string CleanedVolumeName(const std::string& typed)
+{
+    return RestrictToLetters(typed, " ", '\0');
+}
+
 std::string FirstDiscFolder(const std::string& discName, const std::string& lastUsed)
 {
     const std::vector<TBWDrive> drives = ListDrives();
     const auto named = std::find_if(drives.begin(), drives.end(), [&discName](const TBWDrive& drive) {
-        return SameTextAscii(drive.label, discName) || SameTextAscii(LastPathPart(drive.root), discName);
+        return NamesVolume(drive.label, discName) || NamesVolume(LastPathPart(drive.root), discName);
     });
     if (named != drives.end())
         return named->root;

@@ -25,8 +25,14 @@ public:
 // line of its own.
 std::string DiscRequestText(const std::string& discName, const std::string& folder);
 
+// The name a volume gets from a label, a folder's name or what the user
+// typed: only letters and digits of every script and single blanks are
+// kept, trimmed ("JAZZ_CD3" is "JAZZCD3"). Empty when nothing is left.
+std::string CleanedVolumeName(const std::string& typed);
+
 // Where a disc is looked for: the mounted medium whose label or mount folder
-// name is discName without regard to case, else lastUsed when it is a
-// folder, else the first optical medium mounted, else the user's media
-// folder when it exists, else the home folder. With a trailing "/".
+// name is discName, as it stands or under the volume name rule, without
+// regard to case; else lastUsed when it is a folder, else the first optical
+// medium mounted, else the user's media folder when it exists, else the
+// home folder. With a trailing "/".
 std::string FirstDiscFolder(const std::string& discName, const std::string& lastUsed = {});

@@ -128,6 +128,15 @@ bool IsVolume(const TMountEntry& entry)
            && (entry.source.starts_with("/dev/") || IsRemoteFileSystem(entry));
 }
 
+// A removable or optical medium, or a file mounted through a loop device
+// (a disc image, a file system made for a test).
+bool IsMediumOrImage(TBWDriveKind kind, const std::string& source)
+{
+    if (!source.starts_with("/dev/"))
+        return false;
+    return kind == dkOptical || kind == dkRemovable || source.starts_with("/dev/loop");
+}
+
 TBWDrive DriveOf(const TMountEntry& entry, const TPlatformSources& sources,
                  const std::map<std::string, std::string>& labels)
 {
@@ -138,10 +147,10 @@ TBWDrive DriveOf(const TMountEntry& entry, const TPlatformSources& sources,
     const auto label = labels.find(KernelDeviceName(entry.source));
     if (label != labels.end())
         drive.label = label->second;
-    else if ((drive.kind == dkOptical || drive.kind == dkRemovable) && entry.source.starts_with("/dev/"))
-        // Without udev's links the medium says its label itself; only
-        // media are read, never a fixed disk that may sleep.
-        drive.label = ReadVolumeLabel(sources.deviceFolder + entry.source.substr(4), entry.fsType);
+    else if (IsMediumOrImage(drive.kind, entry.source))
+        // Without udev's links the medium says its label itself; only media
+        // and images are read, never a fixed disk that may sleep.
+        drive.label = ReadVolumeLabel(sources.deviceFolder + entry.source.substr(4));
     return drive;
 }
 

@@ -195,6 +195,47 @@ TEST(DiscRequest, FirstProposalIsTheNamedMediumThenTheLastFolderThenAnOpticalOne
     }
 }
 
+TEST(DiscRequest, VolumeNamesKeepLettersDigitsAndBlanks)
+{
+    const struct {
+        const char* typed;
+        const char* cleaned;
+    } cases[] = {
+        {"Summer CD #1!", "Summer CD 1"},
+        {"  CD   1 ", "CD 1"},
+        {"AC/DC..Live", "ACDCLive"},
+        {"JAZZ_CD3", "JAZZCD3"},
+        {"#!?", ""},
+        {"Bj\u00f6rk Live", "Bj\u00f6rk Live"},
+        {"\u041a\u0418\u041d\u041e \u2013 \u5149!", "\u041a\u0418\u041d\u041e \u5149"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(CleanedVolumeName(test.typed), test.cleaned) << test.typed;
+}
+
+// A volume was named from its disc's label or folder under the name rule
+// ("JAZZ_CD3" gave "JAZZCD3"): the mounted disc is found by it again.
+TEST(DiscRequest, TheDiscIsFoundByTheLabelOrFolderItsVolumeNameCameFrom)
+{
+    const struct {
+        const char* volumeName;
+        std::string expected;
+    } cases[] = {
+        {"JAZZCD3", "/media/ann/CD/"},
+        {"jazz_cd3", "/media/ann/CD/"},
+        {"\u00c9t\u00e9CD4", "/media/ann/\u00c9t\u00e9_CD4/"},
+    };
+    for (const auto& test : cases) {
+        TFakeSystem system;
+        system.SetEnvironment("USER", "ann");
+        system.MakeLink("by-label/JAZZ_CD3", "../../sr0");
+        system.WriteMountTable(TFakeSystem::MountLine("11:2", "/media/ann/DVD", "udf", "/dev/sr2") +
+                               TFakeSystem::MountLine("11:0", "/media/ann/CD", "iso9660", "/dev/sr0") +
+                               TFakeSystem::MountLine("11:1", "/media/ann/\u00c9t\u00e9_CD4", "udf", "/dev/sr1"));
+        EXPECT_EQ(FirstDiscFolder(test.volumeName), test.expected) << test.volumeName;
+    }
+}
+
 TEST_F(DiscCopy, FolderChosenWithChangePathCarriesOverToTheNextRequest)
 {
     system.WriteMountTable(TFakeSystem::MountLine("11:0", "/media/ann/DVD", "iso9660", "/dev/sr0"));

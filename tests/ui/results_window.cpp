@@ -130,7 +130,8 @@ TDiscRequestAnswers::TDiscRequestAnswers(std::vector<bool> answers) : answers_(s
             ClickButton(*request, "bCancel");
             return;
         }
-        ClickButton(*request, "bChangePath");
+        if (changePath)
+            ClickButton(*request, "bChangePath");
         ClickButton(*request, "bOK");
     });
     poll_.start(5);

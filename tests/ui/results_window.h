@@ -47,13 +47,15 @@ struct TResultsWindow {
 
 // Answers the disc requests as a user does: OK after choosing the disc's
 // folder with Change Path (the folder is the scripted prompts' answer), or
-// Cancel Copy; a request beyond the answers given is cancelled. Records the
-// discs asked for.
+// OK on the folder proposed when changePath is off, or Cancel Copy; a
+// request beyond the answers given is cancelled. Records the requests'
+// texts.
 class TDiscRequestAnswers {
 public:
     explicit TDiscRequestAnswers(std::vector<bool> answers = {});
 
     QStringList asked;
+    bool changePath = true;
 
 private:
     std::vector<bool> answers_;

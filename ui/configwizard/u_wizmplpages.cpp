@@ -7,6 +7,7 @@
 
 #include "model/u_bwfsdrive.h"
 #include "model/u_bwfsmpl.h"
+#include "model/u_discrequest.h"
 #include "ui/trees/u_bwdirtv.h"
 #include "ui/mpleditor/u_mpleditorcommands.h"
 #include "ui/common/u_pictures.h"

@@ -13,12 +13,12 @@
 #include "base/platform/u_wholefile.h"
 #include "base/u_bwfunc.h"
 #include "base/u_bwtoken.h"
-#include "base/u_letterfilter.h"
 #include "base/u_progresssink.h"
 #include "model/u_bwfsdrive.h"
 #include "model/u_bwfsmp3.h"
 #include "model/u_bwfsmpl.h"
 #include "model/u_bwmplv2.h"
+#include "model/u_discrequest.h"
 #include "model/u_volumeread.h"
 #include "tags/u_musichandler.h"
 #include "ui/common/u_counttext.h"
@@ -103,11 +103,6 @@ bool IsDroppedFromName(char c)
 std::string ProposedVolumeName(const std::string& folder)
 {
     return GetDriveVolumeName(folder);
-}
-
-std::string CleanedVolumeName(const std::string& typed)
-{
-    return RestrictToLetters(typed, " ", '\0');
 }
 
 std::string CleanedListName(const std::string& typed)

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "tests/support/fake_system.h"
+#include "tests/support/mounted_volume.h"
 
 namespace {
 
@@ -104,7 +107,7 @@ TEST(Drives, AHomeOnTheRootFileSystemAddsNothing)
     EXPECT_EQ(ListUserDrives(PlatformSources()), expected);
 }
 
-// The first blocks of a file system with its label at its place.
+// The first blocks of a file system with its signature and label at their places.
 std::string FileSystemImage(std::size_t signatureAt, const std::string& signature, std::size_t labelAt,
                             const std::string& label)
 {
@@ -114,18 +117,57 @@ std::string FileSystemImage(std::size_t signatureAt, const std::string& signatur
     return image;
 }
 
-// Without udev's label links a medium's label is read from its device; a
-// fixed disk is never read, and a device that is no such file system gives
-// no label.
-TEST(Drives, AMediumUnnamedByTheLinksGivesTheLabelOfItsFileSystem)
+std::string IsoImage(const std::string& label)
+{
+    return FileSystemImage(32768, std::string("\x01" "CD001", 6), 32768 + 40, label + std::string(32 - label.size(), ' '));
+}
+
+std::string ExtImage(const std::string& label)
+{
+    return FileSystemImage(1024 + 56, "\x53\xEF", 1024 + 120, label);
+}
+
+// A FAT32 of 80 sectors of 512 bytes, 32 reserved, two FATs of one sector;
+// the label is the volume entry of its root folder (cluster 2), where
+// mkfs.fat puts it; without one, the boot sector says "NO NAME".
+std::string FatImage(const std::string& label)
+{
+    std::string image = FileSystemImage(82, "FAT32   ", 71, "NO NAME    ");
+    const auto put = [&image](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    image.replace(0, 11, "\xEB\x58\x90MSWIN4.1");
+    put(11, 512, 2);        // bytes per sector
+    image[13] = 1;          // sectors per cluster
+    put(14, 32, 2);         // reserved sectors
+    image[16] = 2;          // FATs
+    image[21] = '\xF8';     // fixed medium
+    put(32, 80, 4);         // sectors
+    put(36, 1, 4);          // sectors per FAT
+    put(44, 2, 4);          // root folder's cluster
+    image[66] = 0x29;       // extended boot signature
+    image.replace(510, 2, "\x55\xAA");
+    if (!label.empty()) {
+        const std::size_t root = (32 + 2) * 512;
+        image.replace(root, 11, label + std::string(11 - label.size(), ' '));
+        image[root + 11] = 0x08;  // volume label
+    }
+    return image;
+}
+
+// Without udev's label links a medium's or an image's label is read from
+// its device; a fixed disk is never read, and a device that is no file
+// system, or cannot be read, gives no label.
+TEST(Drives, AMediumOrImageUnnamedByTheLinksGivesTheLabelOfItsFileSystem)
 {
     TFakeSystem system;
-    system.WriteFile("dev/sr0", FileSystemImage(32768, std::string("\x01" "CD001", 6), 32768 + 40,
-                                                "ROCK_CD1                        "));
+    system.WriteFile("dev/sr0", IsoImage("ROCK_CD1"));
     system.WriteFile("dev/sr1", FileSystemImage(32768, "garbage", 32768 + 40, "NOT_A_LABEL"));
-    system.WriteFile("dev/fakestick1", FileSystemImage(82, "FAT32   ", 71, "MY STICK   "));
-    system.WriteFile("dev/fakecard1", FileSystemImage(54, "FAT16   ", 43, "NO NAME    "));
-    system.WriteFile("dev/fakehome", FileSystemImage(1024 + 56, "\x53\xEF", 1024 + 120, "home"));
+    system.WriteFile("dev/fakestick1", FatImage("MY STICK"));
+    system.WriteFile("dev/fakecard1", FatImage(""));
+    system.WriteFile("dev/loop3", ExtImage("Été_CD4"));
+    system.WriteFile("dev/fakehome", ExtImage("home"));
     system.WriteFile("sys/devices/usb1/block/fakestick/removable", "1\n");
     system.MakeLink("sys/dev/block/8:17", "../../devices/usb1/block/fakestick");
     system.MakeLink("sys/dev/block/8:33", "../../devices/usb1/block/fakestick");
@@ -134,6 +176,7 @@ TEST(Drives, AMediumUnnamedByTheLinksGivesTheLabelOfItsFileSystem)
                            TFakeSystem::MountLine("11:2", "/media/ann/CD3", "iso9660", "/dev/sr9") +
                            TFakeSystem::MountLine("8:17", "/media/ann/STICK", "vfat", "/dev/fakestick1") +
                            TFakeSystem::MountLine("8:33", "/media/ann/CARD", "vfat", "/dev/fakecard1") +
+                           TFakeSystem::MountLine("7:3", "/mnt/cdrom1", "ext4", "/dev/loop3") +
                            TFakeSystem::MountLine("8:2", "/mnt/home", "ext4", "/dev/fakehome"));
     std::map<std::string, std::string> labels;
     for (const TBWDrive& drive : ListDrives(PlatformSources()))
@@ -143,7 +186,24 @@ TEST(Drives, AMediumUnnamedByTheLinksGivesTheLabelOfItsFileSystem)
     EXPECT_EQ(labels["/media/ann/CD3/"], "");
     EXPECT_EQ(labels["/media/ann/STICK/"], "MY STICK");
     EXPECT_EQ(labels["/media/ann/CARD/"], "");
+    EXPECT_EQ(labels["/mnt/cdrom1/"], "Été_CD4");
     EXPECT_EQ(labels["/mnt/home/"], "");
+}
+
+// A labelled file system mounted from an image, as a disc made for a test:
+// the drive carries its label whether or not udev's label links are there.
+TEST(Drives, AMountedFileSystemIsNamedByItsLabel)
+{
+    for (const std::string label : {"JAZZ_CD3", "\u00c9t\u00e9_CD4"}) {
+        const TMountedVolume volume(label);
+        if (!volume.Mounted())
+            GTEST_SKIP() << volume.Why();
+        const std::vector<TBWDrive> drives = ListDrives(PlatformSources());
+        const auto mounted = std::find_if(drives.begin(), drives.end(),
+                                          [&](const TBWDrive& drive) { return drive.root == volume.Path() + "/"; });
+        ASSERT_NE(mounted, drives.end());
+        EXPECT_EQ(mounted->label, label);
+    }
 }
 
 TEST(Drives, ACaptionIsTheMountPointWithTheLabelWhenThereIsOne)

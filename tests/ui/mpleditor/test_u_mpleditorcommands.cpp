@@ -155,24 +155,6 @@ private slots:
         QCOMPARE(QString::fromStdString(CleanedListName(typed.toStdString())), cleaned);
     }
 
-    void volumeNamesKeepLettersDigitsAndBlanks_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("cleaned");
-        QTest::newRow("punctuation goes") << "Summer CD #1!" << "Summer CD 1";
-        QTest::newRow("blanks trimmed and single") << "  CD   1 " << "CD 1";
-        QTest::newRow("slash and dots") << "AC/DC..Live" << "ACDCLive";
-        QTest::newRow("nothing left") << "#!?" << "";
-        QTest::newRow("letters of every script") << "Bj\u00f6rk Live" << "Bj\u00f6rk Live";
-        QTest::newRow("dashes of every script go") << "\u041a\u0418\u041d\u041e \u2013 \u5149!" << "\u041a\u0418\u041d\u041e \u5149";
-    }
-    void volumeNamesKeepLettersDigitsAndBlanks()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, cleaned);
-        QCOMPARE(QString::fromStdString(CleanedVolumeName(typed.toStdString())), cleaned);
-    }
-
     void addingADiscReadsEveryFileAndTheNameIsCheckedAgainstTheListRoot()
     {
         TempListFolder lists;

@@ -4,6 +4,8 @@
 #include "tests/ui/result_files.h"
 #include "tests/ui/results_window.h"
 #include "tests/ui/scripted_prompts.h"
+#include "tests/support/mounted_volume.h"
+#include "tests/ui/mpl_test_folders.h"
 #include "ui/common/u_cvgensettings.h"
 #include "ui/results/u_fileoperations.h"
 #include "ui/results/u_resultactions.h"
@@ -15,6 +17,7 @@
 #include "model/u_bwfsdrive.h"
 #include "model/u_bwfsmpl.h"
 #include "model/u_discrequest.h"
+#include "ui/mpleditor/u_mpleditorcommands.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -757,6 +760,63 @@ private slots:
         shown.ChooseFromRowMenu(group.files.EntryOf(group.duplicates[0]), "aReplace");
         QVERIFY(rejected);
         QCOMPARE(ReadWholeFile(group.reference->FullPath()), std::string("Rock/best.mp3"));
+    }
+
+    // A disc catalogued from its label ("JAZZ_CD3" names the volume
+    // "JAZZCD3") and mounted later: the request opens on it, and OK copies.
+    void theDiscRequestOpensOnTheMountedDiscItsLabelNamed_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("volumeName");
+        QTest::newRow("JAZZ_CD3") << "JAZZ_CD3" << "JAZZCD3";
+        QTest::newRow("Été_CD4") << "Été_CD4" << "ÉtéCD4";
+    }
+    void theDiscRequestOpensOnTheMountedDiscItsLabelNamed()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, volumeName);
+        const TMountedVolume disc(label.toStdString());
+        if (!disc.Mounted())
+            QSKIP(disc.Why().c_str());
+        const QString mounted = QString::fromStdString(disc.Path());
+        QVERIFY(QFile::copy(CORVELLA_TEST_DATA "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3",
+                            mounted + "/Nirvana - Lithium.mp3"));
+        TempListFolder lists;
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath("music") && QDir(work.path()).mkpath("dest"));
+        RecordedProgress reading;
+        TMplEditorCommands editor(reading);
+        ScriptedPrompts prompts;
+        prompts.ExpectChoice(PromptKind::Text, "Jazz");
+        editor.NewList();
+        // The name proposed is the label; the user takes it.
+        QCOMPARE(QString::fromStdString(ProposedVolumeName(disc.Path())), label);
+        prompts.ExpectChoice(PromptKind::Folder, mounted).ExpectChoice(PromptKind::Text, label);
+        editor.SetSelectedDir(MplManager().FindList("Jazz"));
+        QVERIFY(editor.AddVolume());
+        editor.Save();
+
+        TBWCVProfile profile;
+        profile.ResultType = rsNegative;
+        const std::string music = FSDrive().FindDir(work.filePath("music/").toStdString(), true)->Path();
+        profile.DirPath = {"@Jazz/", music};
+        profile.SetDirPriority(music, dtReference);
+        TBWDupeEngine engine(FSDrive(), profile);
+        engine.AddDirectories(profile.DirPath);
+        engine.Execute();
+        TResultsWindow shown(engine.Results());
+        QCOMPARE(shown.Rows(), QStringList{"D Nirvana - Lithium.mp3"});
+        shown.CheckRow(0);
+        prompts.ExpectChoice(PromptKind::Folder, work.filePath("dest"))
+            .ExpectYesNo(false, "recreate the directory structure")
+            .ExpectMessage(PromptKind::Information, "1 file was copied to " + work.filePath("dest/") + ".");
+        TDiscRequestAnswers asProposed({true});
+        asProposed.changePath = false;
+        shown.Press(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(prompts.Done());
+        QCOMPARE(asProposed.asked,
+                 QStringList{"Please, insert a CD labeled \"" + volumeName + "\" in drive\n" + mounted + "/"});
+        QVERIFY(FileExists(work.filePath("dest/Nirvana - Lithium.mp3").toStdString()));
     }
 
     void aDiscCopyCancelledAtTheFirstRequestSaysNoneWasCopiedAndKeepsTheChecks()
