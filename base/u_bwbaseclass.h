@@ -217,18 +217,20 @@ public:
     virtual std::string_view WordedPart(std::string_view text) const { return text; }
 
     // Words are the runs of letters and digits of every script and "-" in
-    // the worded part, folded (WalkWordChars): ASCII lower-cased, Latin
-    // letters without diacritics, others case-folded and composed. Any
-    // other character parts them; a run without blanks (a Japanese title)
-    // is one word. A word that is "-" alone ends a field.
+    // the worded part, folded as the table of u_bwunicode.h says: ASCII
+    // lower-cased, Latin letters without diacritics, compatibility forms as
+    // the letters they stand for, others case-folded and composed.
+    // Invisible characters (a soft hyphen, a joiner) are dropped; any other
+    // character parts them; a run without blanks (a Japanese title) is one
+    // word. A word that is "-" alone ends a field.
     void SetText(const std::string& text);
     // The words SetText gives a text whose worded part is part; a pure
     // function, so that they may be found on another thread.
     static TBWWords WordsOf(std::string_view part);
     // Words found by WordsOf.
     void SetWords(TBWWords words) { words_ = std::move(words); }
-    // Short as WordLength counts: characters, and never a word with an
-    // ideograph or a kana.
+    // Short as WordLength counts: characters, a Hangul syllable as its
+    // jamo, and never a word with an ideograph or a kana.
     void DropShortWords(std::int32_t minimumLength);
 
     std::int32_t FieldCount() const { return words_.FieldCount(); }

@@ -6,9 +6,11 @@
 
 TBWMask::TBWMask(std::string_view pattern)
 {
-    // Pattern and names are folded alike, so matching is case-blind and
-    // "?" stands for one character of a UTF-8 name, not for one byte.
-    valid_ = Compile(FoldedCodePoints(pattern));
+    // Pattern and names are folded alike, so matching reads both as words
+    // do and "?" stands for one character of a UTF-8 name, not for one byte.
+    std::u32string folded;
+    WordFoldCodePoints(pattern, folded);
+    valid_ = Compile(folded);
 }
 
 bool TBWMask::TSet::Contains(char32_t character) const
@@ -90,7 +92,7 @@ bool TBWMask::Matches(std::string_view name) const
     if (!valid_)
         return false;
     thread_local std::u32string folded;
-    FoldCodePoints(name, folded);
+    WordFoldCodePoints(name, folded);
     return MatchesFolded(folded);
 }
 

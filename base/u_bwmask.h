@@ -1,9 +1,12 @@
 // The file-name pattern test: "*" matches any run of characters, also an
 // empty one, "?" exactly one character, and "[...]" one character of a set
 // (ranges such as "a-z"; "!" right after "[" for every character not in the
-// set). A pattern matches the whole name; letters of every script are
-// compared without regard to case, and in their composed form. The engine's exclusions and banlist, the pattern test of the
-// exclusions page and the model's file masks use it.
+// set). A pattern matches the whole name. Pattern and name are read as
+// words fold them (WordFoldCodePoints): case, accents of Latin and Greek
+// letters, compatibility forms and invisible characters make no
+// difference, so a pattern excludes the files whose words it names. The
+// engine's exclusions and banlist, the pattern test of the exclusions page
+// and the model's file masks use it.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +28,8 @@ public:
     // Whether the pattern matches the whole name; an invalid pattern
     // matches nothing.
     bool Matches(std::string_view name) const;
-    // The same for a name already folded with FoldCodePoints, for callers
-    // that try several masks on one name.
+    // The same for a name already folded with WordFoldCodePoints, for
+    // callers that try several masks on one name.
     bool MatchesFolded(std::u32string_view name) const;
 
 private:

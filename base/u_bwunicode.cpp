@@ -7,9 +7,11 @@
 #include <unicode/uscript.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/u_asciicase.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr std::string_view kAsciiWordChars = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // Letters and digits make words, letters lower-cased; digits belong to no
-// script, so the marks after them stay.
+// script, so the marks after them stay. Every character counts one.
 constexpr std::array<TBWWordChar, 0x80> AsciiWordChars()
 {
     std::array<TBWWordChar, 0x80> chars{};
@@ -30,7 +32,7 @@ constexpr std::array<TBWWordChar, 0x80> AsciiWordChars()
             continue;
         chars[c].folded = kAsciiWordChars.substr(at, 1);
         chars[c].role = crLetter;
-        chars[c].latin = lower >= 'a';
+        chars[c].dropsMarks = lower >= 'a';
     }
     return chars;
 }
@@ -60,9 +62,86 @@ const icu::Normalizer2& Decomposer()
     return *nfd;
 }
 
+// Unicode's compatibility folding with case folding (NFKC_Casefold).
+const icu::Normalizer2& CompatibilityFolder()
+{
+    UErrorCode error = U_ZERO_ERROR;
+    static const icu::Normalizer2* nfkcCasefold = icu::Normalizer2::getNFKCCasefoldInstance(error);
+    return *nfkcCasefold;
+}
+
 bool IsMark(UChar32 c)
 {
     return (U_MASK(u_charType(c)) & U_GC_M_MASK) != 0;
+}
+
+// Whether a text holds letters, decimal digits and marks alone.
+bool IsWordText(const icu::UnicodeString& text)
+{
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+        if (!(U_MASK(u_charType(text.char32At(i))) & (U_GC_L_MASK | U_GC_ND_MASK | U_GC_M_MASK)))
+            return false;
+    return !text.isEmpty();
+}
+
+icu::UnicodeString WithoutMarks(const icu::UnicodeString& text)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::UnicodeString decomposed = Decomposer().normalize(text, error);
+    icu::UnicodeString bare;
+    for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1))
+        if (!IsMark(decomposed.char32At(i)))
+            bare.append(decomposed.char32At(i));
+    return bare.isEmpty() ? text : bare;
+}
+
+// The letters and digits a character stands for, folded: its compatibility
+// and case folding when that gives letters and digits alone (a circled
+// letter is a letter, "²" a digit, but "½" stays a symbol); else the case
+// folding of a letter or a digit; nothing for any other character.
+std::optional<icu::UnicodeString> WordLetters(UChar32 c)
+{
+    const std::uint32_t category = U_MASK(u_charType(c));
+    const bool letterLike = (category & (U_GC_L_MASK | U_GC_N_MASK)) || u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::UnicodeString compatible = CompatibilityFolder().normalize(icu::UnicodeString(c), error);
+    if (letterLike && U_SUCCESS(error) && IsWordText(compatible))
+        return compatible;
+    if (!(category & (U_GC_L_MASK | U_GC_ND_MASK)))
+        return std::nullopt;
+    icu::UnicodeString text(c);
+    return text.foldCase(U_FOLD_CASE_DEFAULT);
+}
+
+// The script of a character; for one of every script (a circled letter, a
+// full-width digit) that of the letters it stands for.
+UScriptCode ScriptOf(UChar32 c, const icu::UnicodeString& letters)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &error);
+    if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
+        return script;
+    return uscript_getScript(letters.char32At(0), &error);
+}
+
+bool IsOfScriptWithoutBlanks(UChar32 c)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &error);
+    return script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA ||
+           script == USCRIPT_KATAKANA_OR_HIRAGANA || u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
+}
+
+// The letters of a character's canonical decomposition: one for most, two
+// or three for a Hangul syllable.
+std::uint8_t DecomposedLetterCount(UChar32 c)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::UnicodeString decomposed = Decomposer().normalize(icu::UnicodeString(c), error);
+    int count = 0;
+    for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1))
+        count += !IsMark(decomposed.char32At(i));
+    return static_cast<std::uint8_t>(std::clamp(count, 1, 255));
 }
 
 bool IsAsciiLetterOrDigit(std::string_view text)
@@ -113,45 +192,43 @@ public:
 private:
     void Describe(UChar32 c, TBWWordChar& character, std::string& folded)
     {
-        const std::uint32_t category = U_MASK(u_charType(c));
-        if (category & U_GC_M_MASK) {
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+            character.role = crIgnored;
+            character.length = 0;
+            return;
+        }
+        if (IsMark(c)) {
             character.role = crMark;
             character.composes = true;
+            character.length = 0;
             folded = ToUtf8(icu::UnicodeString(c));
             return;
         }
-        if (!(category & (U_GC_L_MASK | U_GC_ND_MASK)))
+        const std::optional<icu::UnicodeString> letters = WordLetters(c);
+        if (!letters)
             return;
         character.role = crLetter;
-        UErrorCode error = U_ZERO_ERROR;
-        const UScriptCode script = uscript_getScript(c, &error);
-        icu::UnicodeString text(c);
-        text.foldCase(U_FOLD_CASE_DEFAULT);
+        character.length = DecomposedLetterCount(c);
+        const UScriptCode script = ScriptOf(c, *letters);
+        character.dropsMarks = script == USCRIPT_LATIN || script == USCRIPT_GREEK;
+        character.wholeWord = IsOfScriptWithoutBlanks(letters->char32At(0));
         if (script == USCRIPT_LATIN) {
-            character.latin = true;
-            folded = LatinFolded(text);
+            folded = LatinFolded(*letters);
             return;
         }
-        character.wholeWord = script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA ||
-                              script == USCRIPT_KATAKANA_OR_HIRAGANA || u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
+        icu::UnicodeString text = script == USCRIPT_GREEK ? WithoutMarks(*letters) : *letters;
+        text.findAndReplace(icu::UnicodeString(u"\u0451"), icu::UnicodeString(u"\u0435"));  // ё reads е
         for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
             character.composes = character.composes || !Composer().hasBoundaryBefore(text.char32At(i));
         folded = ToUtf8(text);
     }
 
-    // Without diacritics (what decomposition parts from the letter) and as
-    // ASCII where the transliteration to ASCII gives letters (æ → ae, ø → o,
-    // ð → d, þ → th); a letter that has no ASCII form keeps its own.
+    // Without diacritics and as ASCII where the transliteration to ASCII
+    // gives letters (æ → ae, ø → o, ð → d, þ → th); a letter that has no
+    // ASCII form keeps its own.
     std::string LatinFolded(const icu::UnicodeString& caseFolded)
     {
-        UErrorCode error = U_ZERO_ERROR;
-        const icu::UnicodeString decomposed = Decomposer().normalize(caseFolded, error);
-        icu::UnicodeString bare;
-        for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1))
-            if (!IsMark(decomposed.char32At(i)))
-                bare.append(decomposed.char32At(i));
-        if (bare.isEmpty())
-            bare = caseFolded;
+        const icu::UnicodeString bare = WithoutMarks(caseFolded);
         icu::UnicodeString ascii = bare;
         if (icu::Transliterator* toAscii = ToAscii())
             toAscii->transliterate(ascii);
@@ -242,7 +319,16 @@ std::string ComposedText(std::string_view text)
 
 void ComposeWord(std::string& word)
 {
-    word = ComposedText(word);
+    const std::string composed = ComposedText(word);
+    word.clear();
+    for (std::size_t at = 0; at < composed.size();) {
+        const std::size_t start = at;
+        const TBWWordChar& character = WordCharOf(NextCodePoint(composed, at));
+        if (character.role == crLetter)
+            word.append(character.folded);
+        else
+            word.append(composed, start, at - start);
+    }
 }
 
 std::int32_t WordLength(std::string_view word)
@@ -254,7 +340,7 @@ std::int32_t WordLength(std::string_view word)
         const TBWWordChar& character = WordCharOf(NextCodePoint(word, at));
         if (character.wholeWord)
             return INT32_MAX;
-        length += character.role != crMark;
+        length += character.length;
     }
     return length;
 }
@@ -293,6 +379,11 @@ void WordFoldCodePoints(std::string_view text, std::u32string& codePoints)
 {
     codePoints.clear();
     codePoints.reserve(text.size());
+    if (IsAsciiText(text)) {
+        for (char c : text)
+            codePoints.push_back(CaseFolded(static_cast<unsigned char>(c)));
+        return;
+    }
     std::string word;
     bool composes = false;
     auto endWord = [&] {

@@ -41,13 +41,18 @@ void SetTextOfAFileName(benchmark::State& state)
 BENCHMARK(SetTextOfAFileName);
 
 // The same names with every word in another script: accented Latin,
-// Cyrillic, or Japanese (no blanks between its words).
+// Cyrillic, Japanese (no blanks between its words), Greek with its accents,
+// Korean, or forms that fold to others (half-width kana, full-width digits,
+// superscripts, invisible characters, ё).
 void SetTextOfANameOfAnotherScript(benchmark::State& state)
 {
     static const char* const scripts[][6] = {
         {"Mötley Crüe", "Björk", "Céline Dion", "Ärzte", "Sigur Rós", "Æther Øst"},
         {"Кино", "Звезда по имени Солнце", "Пачка сигарет", "Ночь", "Группа крови", "Алюминиевые огурцы"},
         {"宇多田ヒカル", "風の谷", "夜明け", "メリークリスマス", "光", "花"},
+        {"Ζορμπάς", "Μίκης Θεοδωράκης", "ΧΑΙΔΑΡΙ", "Χαϊδάρι", "Νταλάρας", "Άρνηση"},
+        {"방탄소년단", "봄날", "좋은 날", "밤편지", "윙스앨범", "아이유"},
+        {"ｸﾘｽﾏｽｲﾌﾞ", "Prince １９９９", "Mix²", "Ro\u00adxanne", "Ёлка", "می\u200cخواهم"},
     };
     const auto& words = scripts[state.range(0)];
     std::mt19937 random(42);
@@ -62,7 +67,7 @@ void SetTextOfANameOfAnotherScript(benchmark::State& state)
         benchmark::DoNotOptimize(item.WordCount());
     }
 }
-BENCHMARK(SetTextOfANameOfAnotherScript)->Arg(0)->Arg(1)->Arg(2)->ArgName("script");
+BENCHMARK(SetTextOfANameOfAnotherScript)->DenseRange(0, 5)->ArgName("script");
 
 void SimilarityByField(benchmark::State& state)
 {

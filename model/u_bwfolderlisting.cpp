@@ -114,7 +114,7 @@ TBWFileMasks::TBWFileMasks(const std::string& maskList) : maskList_(maskList)
 std::int32_t TBWFileMasks::FirstTaking(std::string_view name) const
 {
     thread_local std::u32string folded;
-    FoldCodePoints(name, folded);
+    WordFoldCodePoints(name, folded);
     const auto mask = std::find_if(masks_.begin(), masks_.end(),
                                    [](const TBWMask& m) { return m.MatchesFolded(folded); });
     return mask == masks_.end() ? kNone : static_cast<std::int32_t>(mask - masks_.begin());

@@ -46,7 +46,7 @@ TEST(WordsOfEveryScript, LettersOfEveryScriptMakeWords)
         {"\u041a\u0418\u041d\u041e - \u0417\u0432\u0435\u0437\u0434\u0430", {"кино", "звезда"}, {0, 1}},
         {"\u041f\u0430\u0447\u043a\u0430 \u0441\u0438\u0433\u0430\u0440\u0435\u0442", {"пачка", "сигарет"}, {1}},
         {"\u0419\u043e\u0433\u0430 \u0438\u0306\u043e\u0433\u0430", {"йога", "йога"}, {1}},  // й composed
-        {"\u03a3\u03a9\u039a\u03a1\u0386\u03a4\u0397\u03a3", {"σωκράτησ"}, {0}},
+        {"\u03a3\u03a9\u039a\u03a1\u0386\u03a4\u0397\u03a3", {"σωκρατησ"}, {0}},  // and Greek without accents
         // A run of letters without blanks is one word; kana keep their marks.
         {"\u5b87\u591a\u7530\u30d2\u30ab\u30eb - \u98a8\u306e\u8c37", {"宇多田ヒカル", "風の谷"}, {0, 1}},
         {"\u30e1\u30ea\u30fc\u30af\u30ea\u30b9\u30de\u30b9", {"メリークリスマス"}, {0}},
@@ -54,7 +54,21 @@ TEST(WordsOfEveryScript, LettersOfEveryScriptMakeWords)
         {"\u1112\u1161\u11ab \ud55c", {"한", "한"}, {1}},  // Hangul jamo compose
         // Punctuation of every script parts words; other digits count.
         {"Track\u2019s Name \u2013 Live\u3000\u300cMix\u300d", {"track", "s", "name", "live", "mix"}, {4}},
-        {"\u0663\u0660 \uff11", {"٣٠", "１"}, {1}},
+        {"\u0663\u0660 \uff11", {"٣٠", "1"}, {1}},
+        // Compatibility forms are the letters and digits they stand for;
+        // symbols and fractions that are no letters still part words.
+        {"\uff78\uff98\uff7d\uff8f\uff7d\uff72\uff8c\uff9e", {"クリスマスイブ"}, {0}},
+        {"\uff11\uff19\uff19\uff19 Mix\u00b2 \u2460\u2461", {"1999", "mix2", "12"}, {2}},
+        {"\u24b6\u24d1\u24d1\u24d0 \u216b \U0001d400\U0001d401", {"abba", "xii", "ab"}, {2}},
+        {"Song\u2122 \u00bd", {"song"}, {0}},
+        // Invisible characters are dropped, not word breaks.
+        {"Ro\u00adxanne Nir\u200bvana Sa\u200dde Mar\u2060ley", {"roxanne", "nirvana", "sade", "marley"}, {3}},
+        {"\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \u200f", {"میخواهم"}, {0}},
+        // Greek letters lose their accents, Russian ё its diaeresis; й, ї
+        // and other letters keep their marks.
+        {"\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3 \u0396\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2 \u03a7\u03b1\u03ca\u03b4\u03ac\u03c1\u03b9 \u03b1\u0301\u0390",
+         {"ζορμπασ", "ζορμπασ", "χαιδαρι", "αι"}, {3}},
+        {"\u0401\u043b\u043a\u0430 \u0435\u0308\u043b\u043a\u0430 \u0419\u043e\u0433\u0430 \u0457 \u04e7", {"елка", "елка", "йога", "ї", "ӧ"}, {4}},
         // A mark with no letter before it is a blank.
         {"\u0301abc \u0301", {"abc"}, {0}},
         // A byte of no valid sequence reads as its Latin-1 letter.
@@ -98,6 +112,8 @@ TEST(WordsOfEveryScript, ShortWordsCountCharactersAndIdeographsAreWords)
         {"\u5b87\u591a\u7530\u30d2\u30ab\u30eb - \u5149 - First Love", 3, {"宇多田ヒカル", "光", "first", "love"}},
         {"\u306e \u82b1", 9, {"の", "花"}},
         {"\u0915\u093f \u0915\u093f\u0924", 2, {"कित"}},  // vowel signs are no characters of their own
+        // A Hangul syllable counts its letters: two or three, composed or not.
+        {"\ubd04\ub0a0 \uc88b\uc740 \ub0a0 \ub098 \u1112\u1161 \u1107\u1169\u11b7", 3, {"봄날", "좋은", "날", "봄"}},
     };
     for (const Case& c : cases) {
         TBWWordedComparable worded;
@@ -136,9 +152,10 @@ TEST(WordsOfEveryScript, AsciiReadsAsTheFirstPageDoes)
         SCOPED_TRACE(testing::Message() << "character " << static_cast<int>(c));
         EXPECT_EQ(ascii.folded, page[c].folded);
         EXPECT_EQ(ascii.role, page[c].role);
-        EXPECT_EQ(ascii.latin, page[c].latin);
+        EXPECT_EQ(ascii.dropsMarks, page[c].dropsMarks);
         EXPECT_EQ(ascii.composes, page[c].composes);
         EXPECT_EQ(ascii.wholeWord, page[c].wholeWord);
+        EXPECT_EQ(ascii.length, page[c].length);
     }
 }
 
@@ -157,6 +174,11 @@ TEST(FoldingOfEveryScript, EditDistanceFoldsAsWordsDo)
         {"\u5149", "a", 1},        // one character each
         {"\u304c", "\u304b", 1},   // a kana's voicing mark is part of the letter
         {"a.b", "a b", 1},         // other characters as they are
+        {"\uff78\uff98\uff7d\uff8f\uff7d", "\u30af\u30ea\u30b9\u30de\u30b9", 0},
+        {"Ro\u00adxanne", "ROXANNE", 0},
+        {"\u0401\u043b\u043a\u0430", "\u0435\u043b\u043a\u0430", 0},
+        {"\u0396\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2", "\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3", 0},
+        {"\u0439", "\u0438", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EditDistance(c.a, c.b, 1, 1, 1), c.distance) << c.a << " | " << c.b;
@@ -175,7 +197,17 @@ TEST(FoldingOfEveryScript, PatternsIgnoreCaseInEveryScript)
         {"*\u043a\u0438\u043d\u043e*", "\u041a\u0418\u041d\u041e - \u0417\u0432\u0435\u0437\u0434\u0430.mp3", true},
         {"*MOT\u00d6RHEAD*", "Mot\u00f6rhead - Ace of Spades.mp3", true},
         {"*mot\u00f6rhead*", "MOTO\u0308RHEAD.mp3", true},  // a name stored decomposed
-        {"*motorhead*", "Mot\u00f6rhead.mp3", false},        // patterns keep their accents
+        {"*motorhead*", "Mot\u00f6rhead.mp3", true},         // as words fold Latin letters
+        {"*mot\u00f6rhead*", "MOTORHEAD.mp3", true},
+        // As words fold compatibility forms, invisible characters, Greek
+        // accents and ё; й is not и.
+        {"*\u0451\u043b\u043a\u0430*", "\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441.mp3", true},
+        {"*\uff78\uff98\uff7d\uff8f\uff7d*", "\u30af\u30ea\u30b9\u30de\u30b9\u30a4\u30d6.mp3", true},
+        {"???.mp3", "\uff8c\uff9e\uff99\uff70.mp3", true},  // ﾌﾞ is one character, ブ
+        {"*roxanne*", "Ro\u00adxanne.mp3", true},
+        {"\u03b6\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2.mp3", "\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3.mp3", true},
+        {"*\u0439\u043e\u0433\u0430*", "\u0418\u043e\u0433\u0430.mp3", false},
+        {"Prince - 1999.mp3", "Prince - \uff11\uff19\uff19\uff19.mp3", true},
         {"?\u03c3\u03c9*", "\u039e\u03a3\u03a9.mp3", true},  // "?" is one character
         {"[\u0430-\u044f]*", "\u0416\u0443\u043a\u0438.mp3", true},
         {"*\u5149*", "\u5b87\u591a\u7530 - \u5149.mp3", true},

@@ -305,6 +305,143 @@ TEST(DupeEngine, ExclusionsIgnoreCaseInEveryScript)
     EXPECT_EQ(scan.Groups(), (Groups{"track.mp3", "\u041a\u0418\u041d\u041e - \u0417\u0432\u0435\u0437\u0434\u0430.mp3"}));
 }
 
+namespace {
+
+struct TNamePair {
+    std::string a, b;
+    bool meet;
+};
+
+// Each pair of names scanned on its own, by names with fields, beside a
+// name of its own: whether the two group as one song.
+void ExpectNamePairs(const std::vector<TNamePair>& pairs)
+{
+    for (const TNamePair& pair : pairs) {
+        SCOPED_TRACE(pair.a + " | " + pair.b);
+        Scan scan;
+        scan.File("a/" + pair.a + ".mp3");
+        scan.File("b/" + pair.b + ".mp3");
+        scan.File("b/Other Artist - Other Song.mp3");
+        scan.Run();
+        EXPECT_EQ(scan.Groups(), pair.meet ? Groups{pair.a + ".mp3: " + pair.b + ".mp3"} : Groups{});
+    }
+}
+
+}  // namespace
+
+// Hangul syllables count as the letters they are made of: two-syllable
+// Korean titles keep their words, so different songs of one artist and
+// album never group on artist and album alone.
+TEST(DupeEngine, KoreanTitlesOfOneArtistAndAlbumAreDifferentSongs)
+{
+    const std::string artist = "\ubc29\ud0c4\uc18c\ub144\ub2e8", album = "\uc719\uc2a4\uc568\ubc94";
+    for (const int minimum : {90, 100}) {
+        SCOPED_TRACE(minimum);
+        Scan scan;
+        scan.File("a/1.mp3", TaggedAudioUtf8("\ubd04\ub0a0", artist, album));
+        scan.File("a/2.mp3", TaggedAudioUtf8("\uc88b\uc740 \ub0a0", artist, album));
+        scan.File("a/3.mp3", TaggedAudioUtf8("\ubc24\ud3b8\uc9c0", artist, album));
+        scan.File("b/copy.mp3", TaggedAudioUtf8("\ubd04\ub0a0", artist, album));
+        scan.profile.CompType = ctTagsWithAlbum;  // the wizard's "very safe"
+        scan.profile.MinPerc = minimum;
+        scan.Run();
+        EXPECT_EQ(scan.Groups(), (Groups{"1.mp3: copy.mp3"}));
+    }
+}
+
+// Half-width kana, full-width digits, superscripts, circled letters and
+// Roman numerals are the letters and digits they stand for.
+TEST(DupeEngine, CompatibilityFormsOfANameAreTheLettersTheyStandFor)
+{
+    ExpectNamePairs({
+        {"\uff78\uff98\uff7d\uff8f\uff7d\uff72\uff8c\uff9e - \uff94\uff8f\uff7c\uff80\uff80\uff82\uff9b\uff73",
+         "\u30af\u30ea\u30b9\u30de\u30b9\u30a4\u30d6 - \u30e4\u30de\u30b7\u30bf\u30bf\u30c4\u30ed\u30a6", true},
+        {"Prince - \uff11\uff19\uff19\uff19", "Prince - 1999", true},
+        {"Daft Punk - Da Funk (Mix\u00b2)", "Daft Punk - Da Funk (Mix2)", true},
+        {"\u24b6\u24d1\u24d1\u24d0 - \u24cc\u24d0\u24e3\u24d4\u24e1\u24db\u24de\u24de", "ABBA - Waterloo", true},
+        {"Rocky \u2162 - Theme", "Rocky III - Theme", true},
+        // A voiced kana is not the plain one, however it is written.
+        {"\uff8c\uff9e\uff99\uff70 - \uff7d\uff76\uff72", "\u30d5\u30eb\u30fc - \u30b9\u30ab\u30a4", false},
+    });
+}
+
+// Soft hyphens, joiners and marks of direction are invisible: a word that
+// holds one is still one word.
+TEST(DupeEngine, InvisibleCharactersInANameLeaveItsWordsWhole)
+{
+    ExpectNamePairs({
+        {"The Police - Ro\u00adxanne", "The Police - Roxanne", true},
+        {"\u062f\u0627\u0631\u06cc\u0648\u0634 - \u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645",
+         "\u062f\u0627\u0631\u06cc\u0648\u0634 - \u0645\u06cc\u062e\u0648\u0627\u0647\u0645", true},
+        {"Nir\u200bvana - Lithium", "Nirvana - Lithium", true},
+        {"Sa\u200dde - Smooth Operator", "Sade - Smooth Operator", true},
+        {"\u0641\u064a\u200f\u0631\u0648\u0632 - \u0646\u0633\u0645 \u0639\u0644\u064a\u0646\u0627",
+         "\u0641\u064a\u0631\u0648\u0632 - \u0646\u0633\u0645 \u0639\u0644\u064a\u0646\u0627", true},
+        {"Bob Mar\u2060ley - Jamming", "Bob Marley - Jamming", true},
+        {"Queen - Inn\ufeffuendo", "Queen - Innuendo", true},
+    });
+}
+
+// Greek capitals are written without accents: names in capitals meet
+// names in small letters with their tonos and dialytika.
+TEST(DupeEngine, GreekNamesMeetWithoutTonosAndDialytika)
+{
+    ExpectNamePairs({
+        {"\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3 - \u0398\u0395\u039f\u0394\u03a9\u03a1\u0391\u039a\u0397\u03a3",
+         "\u0396\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2 - \u0398\u03b5\u03bf\u03b4\u03c9\u03c1\u03ac\u03ba\u03b7\u03c2", true},
+        {"\u03a7\u0391\u0399\u0394\u0391\u03a1\u0399 - \u039d\u03a4\u0391\u039b\u0391\u03a1\u0391\u03a3",
+         "\u03a7\u03b1\u03ca\u03b4\u03ac\u03c1\u03b9 - \u039d\u03c4\u03b1\u03bb\u03ac\u03c1\u03b1\u03c2", true},
+        // Accents written as combining marks, as some systems store names.
+        {"\u0396\u03bf\u03c1\u03bc\u03c0\u03b1\u0301\u03c2 - \u0398\u03b5\u03bf\u03b4\u03c9\u03c1\u03b1\u0301\u03ba\u03b7\u03c2",
+         "\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3 - \u0398\u0395\u039f\u0394\u03a9\u03a1\u0391\u039a\u0397\u03a3", true},
+    });
+}
+
+// Russian text writes ё as е more often than not; й and и, and the
+// Ukrainian ї and і, are letters of their own.
+TEST(DupeEngine, RussianNamesMeetWhetherTheyWriteYoOrYe)
+{
+    ExpectNamePairs({
+        {"\u0401\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441",
+         "\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441", true},
+        {"\u0415\u0308\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441",  // a combining diaeresis
+         "\u0435\u043b\u043a\u0430 - \u043f\u0440\u043e\u0432\u0430\u043d\u0441", true},
+        {"\u0419\u043e\u0433\u0430 - \u0417\u0432\u0435\u0437\u0434\u0430",
+         "\u0418\u043e\u0433\u0430 - \u0417\u0432\u0435\u0437\u0434\u0430", false},
+        {"\u0407\u0436\u0430\u043a - \u041f\u0456\u0441\u043d\u044f",
+         "\u0406\u0436\u0430\u043a - \u041f\u0456\u0441\u043d\u044f", false},
+    });
+}
+
+// A pattern reads names as words read them: case, compatibility forms,
+// invisible characters and the letters that fold to others.
+TEST(DupeEngine, ExclusionsFoldNamesAsWordsDo)
+{
+    Scan scan;
+    scan.File("a/\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441.mp3");
+    scan.File("a/\u30af\u30ea\u30b9\u30de\u30b9\u30a4\u30d6 - \u5c71\u4e0b\u9054\u90ce.mp3");
+    scan.File("a/The Police - Ro\u00adxanne.mp3");
+    scan.File("a/\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3.mp3");
+    scan.File("a/Mot\u00f6rhead - Ace of Spades.mp3");
+    scan.File("a/\u0418\u043e\u0433\u0430 - \u0417\u0432\u0435\u0437\u0434\u0430.mp3");  // и is not й
+    scan.profile.ResultType = rsBanlist;
+    scan.profile.SetExclusions("*\u0451\u043b\u043a\u0430*;*\uff78\uff98\uff7d\uff8f\uff7d*;*roxanne*;"
+                               "\u03b6\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2.mp3;*motorhead*;*\u0439\u043e\u0433\u0430*");
+    scan.Run();
+    EXPECT_EQ(scan.Groups(), (Groups{"Mot\u00f6rhead - Ace of Spades.mp3", "The Police - Ro\u00adxanne.mp3",
+                                     "\u0396\u039f\u03a1\u039c\u03a0\u0391\u03a3.mp3",
+                                     "\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441.mp3",
+                                     "\u30af\u30ea\u30b9\u30de\u30b9\u30a4\u30d6 - \u5c71\u4e0b\u9054\u90ce.mp3"}));
+
+    // The same patterns keep the files out of a search for duplicates.
+    scan.File("b/\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441.mp3");
+    scan.File("b/\u0418\u043e\u0433\u0430 - \u0417\u0432\u0435\u0437\u0434\u0430.mp3");
+    scan.profile.ResultType = rsDuplicates;
+    scan.Run();
+    EXPECT_EQ(scan.Groups(), (Groups{"\u0418\u043e\u0433\u0430 - \u0417\u0432\u0435\u0437\u0434\u0430.mp3: "
+                                     "\u0418\u043e\u0433\u0430 - \u0417\u0432\u0435\u0437\u0434\u0430.mp3"}));
+}
+
 TEST(DupeEngine, TagComparisonNeedsTitleAndArtist)
 {
     Scan scan;

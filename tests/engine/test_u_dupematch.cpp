@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <span>
 
 #include "tests/engine/engine_scan.h"
 #include "tests/support/recorded_progress.h"
@@ -157,23 +158,31 @@ namespace {
 // Names as collections have them: fields parted by " - ", words from a
 // vocabulary (made syllables, or a few very frequent words and a long tail),
 // words too short to count, repeated words and copies with a word changed.
-// With scripts, words of accented Latin, Cyrillic and Japanese, of either
-// case and some folding to others.
+// With scripts, words of accented Latin, Cyrillic, Greek, Japanese and
+// Korean, of either case and some folding to others: half-width kana,
+// full-width digits, superscripts, circled letters, invisible characters,
+// Greek accents and ё.
 std::vector<std::string> CollectionNames(std::uint32_t seed, bool frequentWords, int count, bool scripts = false)
 {
-    static const char* ascii[] = {"ka", "lo", "mi", "ra", "sun", "moon", "vel", "dor", "a", "x"};
-    static const char* asciiFrequent[] = {"the", "love", "live", "remix", "feat", "version", "night"};
-    static const char* mixed[] = {"\u043a\u0430", "l\u00f6", "MI", "ra", "s\u00dcn", "\u6708", "v\u00e9l", "\u0414\u043e\u0440", "\u044f", "x"};
-    static const char* mixedFrequent[] = {"the", "L\u00d6VE", "love", "\u30e9\u30a4\u30d6", "\u0440\u0435\u043c\u0438\u043a\u0441", "f\u00eb\u00e0t", "NIGHT"};
-    const auto& syllables = scripts ? mixed : ascii;
-    const auto& frequent = scripts ? mixedFrequent : asciiFrequent;
+    using TSyllables = std::span<const char* const>;
+    static const char* const ascii[] = {"ka", "lo", "mi", "ra", "sun", "moon", "vel", "dor", "a", "x"};
+    static const char* const asciiFrequent[] = {"the", "love", "live", "remix", "feat", "version", "night"};
+    static const char* const mixed[] = {
+        "\u043a\u0430", "l\u00f6", "MI", "ra", "s\u00dcn", "\u6708", "v\u00e9l", "\u0414\u043e\u0440", "\u044f", "x",
+        "\uff78\uff98", "\u30af\u30ea", "\u0451\u043b", "\u0415\u041b", "\u03ac\u03c1", "\u0391\u03a1",
+        "\ub0a0", "\ub098", "\u00b2", "\uff11", "\u24b6", "r\u00ada", "m\u200ci"};
+    static const char* const mixedFrequent[] = {
+        "the", "L\u00d6VE", "love", "\u30e9\u30a4\u30d6", "\u0440\u0435\u043c\u0438\u043a\u0441", "f\u00eb\u00e0t", "NIGHT",
+        "\uff97\uff72\uff8c\uff9e", "\u0451\u043b\u043a\u0430", "\u0415\u041b\u041a\u0410", "\u03bd\u03cd\u03c7\u03c4\u03b1"};
+    const TSyllables syllables = scripts ? TSyllables(mixed) : TSyllables(ascii);
+    const TSyllables frequent = scripts ? TSyllables(mixedFrequent) : TSyllables(asciiFrequent);
     std::mt19937 random(seed);
     auto word = [&] {
         if (frequentWords && random() % 3 == 0)
-            return std::string(frequent[random() % std::size(frequent)]);
+            return std::string(frequent[random() % frequent.size()]);
         std::string made;
         for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
-            made += syllables[random() % (frequentWords ? std::size(syllables) : 6)];
+            made += syllables[random() % (frequentWords ? syllables.size() : 6)];
         return made;
     };
     std::vector<std::string> names;

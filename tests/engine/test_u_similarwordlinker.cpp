@@ -34,6 +34,12 @@ std::vector<std::string> RandomVocabulary(std::size_t count, std::uint32_t seed)
                 word += "\u5149";    // an ideograph: one character, three bytes
             if (kind == 4)
                 word = "\u0414" + word;  // a Cyrillic capital, folded to its small letter
+            if (kind == 5)
+                word.insert(word.size() / 2, "\u00ad");  // a soft hyphen: no character at all
+            if (kind == 6)
+                word += "\uff8c\uff9e";  // half-width kana: two characters that fold to one
+            if (kind == 7)
+                word = "\u03ac\u0451" + word;  // Greek and Russian letters that fold to others
         }
         words.insert(word);
     }

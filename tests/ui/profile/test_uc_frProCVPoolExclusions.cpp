@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("case ignored in every script")
             << QStringList{"*\u043a\u0438\u043d\u043e*"} << "\u041a\u0418\u041d\u041e - \u0417\u0432\u0435\u0437\u0434\u0430.mp3"
             << "\"\u041a\u0418\u041d\u041e - \u0417\u0432\u0435\u0437\u0434\u0430.mp3\" matches with \"*\u043a\u0438\u043d\u043e*\"." << "";
+        QTest::newRow("folded as words in every script")
+            << QStringList{"*\u0439\u043e\u0433\u0430*", "*\u0451\u043b\u043a\u0430*"} << "\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441.mp3"
+            << "\"\u0415\u043b\u043a\u0430 - \u041f\u0440\u043e\u0432\u0430\u043d\u0441.mp3\" matches with \"*\u0451\u043b\u043a\u0430*\"." << "";
         QTest::newRow("no patterns") << QStringList{} << "x" << "\"x\" does not match any pattern." << "";
     }
 
