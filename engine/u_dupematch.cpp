@@ -403,8 +403,11 @@ public:
         // first one still unsettled need not even be looked at.
         while (settledBelow_ < indexed_.files.size() && Settled(settledBelow_, open))
             ++settledBelow_;
+        const auto settled = [&](std::uint32_t file) { return Settled(file, open); };
         if (similar_)
-            similar_->DropSettled([&](std::uint32_t file) { return Settled(file, open); });
+            similar_->DropSettled(settled);
+        if (exact_)
+            exact_->DropSettled(settled);
         std::vector<std::vector<TLink>> found(files.size());
         const auto find = [&](std::size_t i) {
             if (match_.steps_.StopRequested())
@@ -526,7 +529,7 @@ private:
         } else if (similar_) {
             similar_->Candidates(file, candidates, seen, settled);
         } else if (exact_) {
-            exact_->ForEachCandidate(file, seen, [&](std::uint32_t other) { candidates.push_back(other); });
+            exact_->ForEachCandidate(file, seen, settled, [&](std::uint32_t other) { candidates.push_back(other); });
         } else {
             seen.Begin(indexed_.files.size());
             const auto take = [&](std::uint32_t word) {

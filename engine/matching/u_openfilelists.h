@@ -4,6 +4,7 @@
 // words would otherwise be walked past them again at every turn, which makes
 // the search grow with the square of the files. A list that a look-up found
 // mostly settled is cut down to its open files before the next look-ups.
+// An entry is a file's number, or holds it as its member file.
 #pragma once
 
 #include <algorithm>
@@ -12,16 +13,18 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <type_traits>
 #include <vector>
 
-class TBWOpenFileLists {
+template <class Entry>
+class TBWOpenLists {
 public:
     // lists: per word its files, in any order kept; size() and [word] read.
     template <class Lists>
-    explicit TBWOpenFileLists(const Lists& lists);
+    explicit TBWOpenLists(const Lists& lists);
 
     std::size_t size() const { return ends_.size(); }
-    std::span<const std::uint32_t> operator[](std::uint32_t word) const
+    std::span<const Entry> operator[](std::uint32_t word) const
     {
         return {files_.data() + starts_[word], files_.data() + ends_[word]};
     }
@@ -35,18 +38,18 @@ public:
                       files_.begin() + static_cast<std::ptrdiff_t>(ends_[word]), less);
     }
 
-    // Calls visit(file) for the first count files of word that settled does
-    // not call settled; safe on several threads at once, between two
-    // DropSettled.
+    // Calls visit(entry) for the first count entries of word whose file
+    // settled does not call settled; safe on several threads at once,
+    // between two DropSettled.
     template <class Settled, class Visit>
     void ForEachOpen(std::uint32_t word, std::size_t count, const Settled& settled, const Visit& visit) const
     {
         std::size_t skipped = 0;
-        for (std::uint32_t file : (*this)[word].first(count)) {
-            if (settled(file))
+        for (const Entry& entry : (*this)[word].first(count)) {
+            if (settled(FileOf(entry)))
                 ++skipped;
             else
-                visit(file);
+                visit(entry);
         }
         if (2 * skipped > count)
             MarkStale(word);
@@ -59,9 +62,23 @@ public:
     void DropSettled(const Settled& settled);
 
 private:
-    void MarkStale(std::uint32_t word) const;
+    static std::uint32_t FileOf(const Entry& entry)
+    {
+        if constexpr (std::is_integral_v<Entry>)
+            return entry;
+        else
+            return entry.file;
+    }
 
-    std::vector<std::uint32_t> files_;
+    void MarkStale(std::uint32_t word) const
+    {
+        if (stale_[word].exchange(true, std::memory_order_relaxed))
+            return;
+        const std::lock_guard lock(staleMutex_);
+        staleWords_.push_back(word);
+    }
+
+    std::vector<Entry> files_;
     std::vector<std::size_t> starts_;
     std::vector<std::size_t> ends_;
     std::unique_ptr<std::atomic<bool>[]> stale_;
@@ -69,8 +86,9 @@ private:
     mutable std::vector<std::uint32_t> staleWords_;
 };
 
+template <class Entry>
 template <class Lists>
-TBWOpenFileLists::TBWOpenFileLists(const Lists& lists)
+TBWOpenLists<Entry>::TBWOpenLists(const Lists& lists)
     : starts_(lists.size()), ends_(lists.size()), stale_(std::make_unique<std::atomic<bool>[]>(lists.size()))
 {
     for (std::uint32_t word = 0; word < lists.size(); ++word) {
@@ -80,14 +98,18 @@ TBWOpenFileLists::TBWOpenFileLists(const Lists& lists)
     }
 }
 
+template <class Entry>
 template <class Settled>
-void TBWOpenFileLists::DropSettled(const Settled& settled)
+void TBWOpenLists<Entry>::DropSettled(const Settled& settled)
 {
     for (std::uint32_t word : staleWords_) {
-        std::uint32_t* const begin = files_.data() + starts_[word];
-        std::uint32_t* const end = files_.data() + ends_[word];
-        ends_[word] = static_cast<std::size_t>(std::remove_if(begin, end, settled) - files_.data());
+        Entry* const begin = files_.data() + starts_[word];
+        Entry* const end = files_.data() + ends_[word];
+        const auto settledEntry = [&](const Entry& entry) { return settled(FileOf(entry)); };
+        ends_[word] = static_cast<std::size_t>(std::remove_if(begin, end, settledEntry) - files_.data());
         stale_[word].store(false, std::memory_order_relaxed);
     }
     staleWords_.clear();
 }
+
+using TBWOpenFileLists = TBWOpenLists<std::uint32_t>;

@@ -18,8 +18,7 @@ void WithSimilarWords(std::span<const std::uint32_t> own, const TWordLinks& simi
 
 TBWPrefixFilter::TBWPrefixFilter(const std::vector<TFields>& fields, const std::vector<std::uint32_t>& filesOfWord,
                                  double threshold)
-    : prefixes_(fields.size()), narrowestCount_(fields.size()), fieldCount_(fields.size()),
-      tokenCount_(fields.size()), threshold_(threshold)
+    : narrowestCount_(fields.size()), fieldCount_(fields.size()), tokenCount_(fields.size()), threshold_(threshold)
 {
     // Rarest first; any one order serves, as long as every list uses it.
     std::vector<std::uint32_t> rank(filesOfWord.size());
@@ -32,23 +31,55 @@ TBWPrefixFilter::TBWPrefixFilter(const std::vector<TFields>& fields, const std::
         for (std::uint32_t r = 0; r < byRarity.size(); ++r)
             rank[byRarity[r]] = r;
     }
+    std::vector<std::vector<TToken>> prefixes;
+    TPlacesOfToken placesOf;
+    FilePrefixes(fields, rank, prefixes, placesOf);
+    for (std::uint32_t file = 0; file < fields.size(); ++file)
+        PutNarrowestFirst(file, fields[file], rank, placesOf, prefixes[file]);
+    std::vector<std::vector<TPlace>> places = NumberTokens(prefixes, placesOf, prefixes_);
+    for (std::vector<TPlace>& ofToken : places)
+        std::stable_sort(ofToken.begin(), ofToken.end(), [&](const TPlace& a, const TPlace& b) {
+            return tokenCount_[a.file] < tokenCount_[b.file];
+        });
+    filesOfToken_.emplace(places);
+}
+
+void TBWPrefixFilter::FilePrefixes(const std::vector<TFields>& fields, const std::vector<std::uint32_t>& rank,
+                                   std::vector<std::vector<TToken>>& prefixes, TPlacesOfToken& placesOf)
+{
+    prefixes.resize(fields.size());
     std::vector<TToken> tokens;
     for (std::uint32_t file = 0; file < fields.size(); ++file) {
-        std::vector<TToken>& prefix = prefixes_[file];
+        std::vector<TToken>& prefix = prefixes[file];
         for (const std::vector<std::uint32_t>& list : fields[file]) {
-            FieldPrefix(list, rank, threshold, tokens);
+            FieldPrefix(list, rank, threshold_, tokens);
             prefix.insert(prefix.end(), tokens.begin(), tokens.end());
         }
         std::sort(prefix.begin(), prefix.end());
         prefix.erase(std::unique(prefix.begin(), prefix.end()), prefix.end());
         // Of one field, the prefix is the first of its tokens in order.
         for (std::uint32_t position = 0; position < prefix.size(); ++position)
-            filesOfToken_[prefix[position]].push_back({file, position});
+            placesOf[prefix[position]].push_back({file, position});
         tokenCount_[file] = fields[file].size() == 1 ? static_cast<std::uint32_t>(fields[file][0].size()) : 0;
         fieldCount_[file] = static_cast<std::uint32_t>(fields[file].size());
     }
-    for (std::uint32_t file = 0; file < fields.size(); ++file)
-        PutNarrowestFirst(file, fields[file], rank, threshold);
+}
+
+std::vector<std::vector<TBWPrefixFilter::TPlace>> TBWPrefixFilter::NumberTokens(
+    const std::vector<std::vector<TToken>>& prefixes, TPlacesOfToken& placesOf, TWordLinks& numbered)
+{
+    std::vector<std::vector<TPlace>> places;
+    std::unordered_map<TToken, std::uint32_t> numberOf;
+    for (const std::vector<TToken>& prefix : prefixes) {
+        for (TToken token : prefix) {
+            const auto [at, added] = numberOf.try_emplace(token, static_cast<std::uint32_t>(places.size()));
+            if (added)
+                places.push_back(std::move(placesOf.at(token)));
+            numbered.Add(at->second);
+        }
+        numbered.EndWord();
+    }
+    return places;
 }
 
 void TBWPrefixFilter::FieldPrefix(const std::vector<std::uint32_t>& list, const std::vector<std::uint32_t>& rank,
@@ -66,9 +97,9 @@ void TBWPrefixFilter::FieldPrefix(const std::vector<std::uint32_t>& list, const 
 }
 
 void TBWPrefixFilter::PutNarrowestFirst(std::uint32_t file, const TFields& fields,
-                                        const std::vector<std::uint32_t>& rank, double threshold)
+                                        const std::vector<std::uint32_t>& rank, const TPlacesOfToken& placesOf,
+                                        std::vector<TToken>& prefix)
 {
-    std::vector<TToken>& prefix = prefixes_[file];
     narrowestCount_[file] = static_cast<std::uint32_t>(prefix.size());
     if (fields.size() < 2)
         return;
@@ -76,10 +107,10 @@ void TBWPrefixFilter::PutNarrowestFirst(std::uint32_t file, const TFields& field
     std::vector<TToken> tokens, narrowest;
     std::uint64_t fewest = UINT64_MAX;
     for (const std::vector<std::uint32_t>& list : fields) {
-        FieldPrefix(list, rank, threshold, tokens);
+        FieldPrefix(list, rank, threshold_, tokens);
         std::uint64_t files = 0;
         for (TToken token : tokens)
-            files += filesOfToken_.find(token)->second.size();
+            files += placesOf.find(token)->second.size();
         if (!tokens.empty() && files < fewest) {
             fewest = files;
             narrowest = tokens;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -104,15 +105,17 @@ public:
 
     // Calls visit(other) for every file, earlier ones too and file itself,
     // that can reach the threshold with it, scored either way round, and
-    // for others whose first words share one with its own. Of a pair, the
+    // for others whose first words share one with its own; but not for
+    // those settled names (and may name for this call only). Of a pair, the
     // one that must reach in every field (with fewer fields, or with as
     // many the earlier) meets the other in its narrowest field. Each once,
     // in no particular order.
-    template <class Visit>
-    void ForEachCandidate(std::uint32_t file, TBWCandidateMarks& seen, const Visit& visit) const
+    template <class Settled, class Visit>
+    void ForEachCandidate(std::uint32_t file, TBWCandidateMarks& seen, const Settled& settled,
+                          const Visit& visit) const
     {
-        seen.Begin(prefixes_.size());
-        const std::vector<TToken>& prefix = prefixes_[file];
+        seen.Begin(fieldCount_.size());
+        const std::span<const std::uint32_t> prefix = prefixes_[file];
         const std::uint32_t fields = fieldCount_[file];
         // Beyond its narrowest field, a file meets only the files that must
         // reach in every field themselves.
@@ -123,10 +126,20 @@ public:
         // for both: their tokens go in one order.
         for (std::size_t i = 0; i < prefix.size(); ++i) {
             const bool narrowest = i < narrowestCount_[file];
-            for (const TPlace& place : filesOfToken_.find(prefix[i])->second)
+            const std::uint32_t token = prefix[i];
+            filesOfToken_->ForEachOpen(token, PlacesUpTo(token, LongestMet(file, i)), settled, [&](const TPlace& place) {
                 if ((narrowest || mustReach(place.file)) && seen.Take(place.file) && MayShareEnough(file, i, place))
                     visit(place.file);
+            });
         }
+    }
+
+    // While no look-up runs: the files settled names for good are no longer
+    // walked past where many of a token's files have settled.
+    template <class Settled>
+    void DropSettled(const Settled& settled)
+    {
+        filesOfToken_->DropSettled(settled);
     }
 
     // How many of a list's n words, taken in order of rarity, must hold one
@@ -157,21 +170,57 @@ private:
         return shared >= std::ceil(threshold_ * (mine + theirs) / 2.0 - 1e-9);
     }
 
+    using TPlacesOfToken = std::unordered_map<TToken, std::vector<TPlace>>;
+
+    // Of a file of one field, met first at the token at position of its
+    // prefix, the most tokens a file of one field it meets may have to reach
+    // the threshold: they share at most its tokens from there on.
+    std::uint32_t LongestMet(std::uint32_t file, std::size_t position) const
+    {
+        if (fieldCount_[file] != 1 || threshold_ <= 0)
+            return UINT32_MAX;
+        const double mine = tokenCount_[file];
+        return static_cast<std::uint32_t>(
+            std::clamp(2.0 * (mine - static_cast<double>(position)) / threshold_ - mine + 1e-6, 0.0, 4e9));
+    }
+    // How many of the places of token (ordered by the token counts of their
+    // files, files of several fields first) have files of at most longest
+    // tokens or of several fields.
+    std::size_t PlacesUpTo(std::uint32_t token, std::uint32_t longest) const
+    {
+        const std::span<const TPlace> places = (*filesOfToken_)[token];
+        if (longest == UINT32_MAX)
+            return places.size();
+        return static_cast<std::size_t>(
+            std::upper_bound(places.begin(), places.end(), longest,
+                             [&](std::uint32_t most, const TPlace& place) { return most < tokenCount_[place.file]; }) -
+            places.begin());
+    }
+
     // The tokens of one field's prefix, rarest first.
     static void FieldPrefix(const std::vector<std::uint32_t>& list, const std::vector<std::uint32_t>& rank,
                             double threshold, std::vector<TToken>& tokens);
+    // Per file the tokens of its prefix, by token the places where they
+    // stand.
+    void FilePrefixes(const std::vector<TFields>& fields, const std::vector<std::uint32_t>& rank,
+                      std::vector<std::vector<TToken>>& prefixes, TPlacesOfToken& placesOf);
     // Puts the tokens of the file's field with the fewest files first.
     void PutNarrowestFirst(std::uint32_t file, const TFields& fields, const std::vector<std::uint32_t>& rank,
-                           double threshold);
+                           const TPlacesOfToken& placesOf, std::vector<TToken>& prefix);
+    // The places of the tokens, by their numbers in the order the files'
+    // prefixes first hold them; the prefixes become those numbers.
+    static std::vector<std::vector<TPlace>> NumberTokens(const std::vector<std::vector<TToken>>& prefixes,
+                                                         TPlacesOfToken& placesOf, TWordLinks& numbered);
 
-    // Per file: the tokens of every field's prefix, each once, those of the
-    // narrowest field first, and how many those are; its field count.
-    std::vector<std::vector<TToken>> prefixes_;
+    // Per file: the tokens of every field's prefix, each once (numbered in
+    // the order first met), those of the narrowest field first, and how many
+    // those are; its field count.
+    TWordLinks prefixes_;
     std::vector<std::uint32_t> narrowestCount_;
     std::vector<std::uint32_t> fieldCount_;
     std::vector<std::uint32_t> tokenCount_;  // of a file of one field
     double threshold_;
-    std::unordered_map<TToken, std::vector<TPlace>> filesOfToken_;
+    std::optional<TBWOpenLists<TPlace>> filesOfToken_;  // by token number
 };
 
 // The same with similar words, where a matched word is the same word or one

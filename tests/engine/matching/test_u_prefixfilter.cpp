@@ -77,36 +77,53 @@ TEST(PrefixFilter, MissesNoPairThatReachesTheThreshold)
                 for (std::uint32_t w : distinct)
                     ++filesOfWord[w];
             }
-            const TBWPrefixFilter filter(fields, filesOfWord, threshold);
-            std::size_t reaching = 0, candidates = 0;
-            std::vector<std::uint32_t> later;
-            TBWCandidateMarks seen;
-            for (std::uint32_t a = 0; a < fields.size(); ++a) {
-                later.clear();
-                filter.ForEachCandidate(a, seen, [&](std::uint32_t b) { later.push_back(b); });
-                std::sort(later.begin(), later.end());
-                ASSERT_TRUE(std::adjacent_find(later.begin(), later.end()) == later.end()) << "a file twice";
-                candidates += later.size();
-                for (std::uint32_t b = 0; b < fields.size(); ++b) {
-                    if (b == a)
-                        continue;
-                    const bool bReachesInEach = fields[b].size() < fields[a].size() ||
-                                                (fields[b].size() == fields[a].size() && b < a);
-                    const auto& every = bReachesInEach ? fields[b] : fields[a];
-                    const auto& some = &every == &fields[a] ? fields[b] : fields[a];
-                    const bool reaches = std::all_of(every.begin(), every.end(), [&](const auto& field) {
-                        return std::any_of(some.begin(), some.end(),
-                                           [&](const auto& other) { return Dice(field, other) >= threshold; });
-                    });
-                    if (!reaches)
-                        continue;
-                    ++reaching;
-                    EXPECT_TRUE(std::binary_search(later.begin(), later.end(), b)) << a << " " << b;
-                    EXPECT_LT(FirstSharedWord(words[a], words[b]), 40u);
+            // Files settle as they take their turns, and every fifth one
+            // (as if grouped) before its turn: a settled file is never a
+            // candidate, however the lists were cut down.
+            for (const bool settling : {false, true}) {
+                TBWPrefixFilter filter(fields, filesOfWord, threshold);
+                std::vector<bool> settledFiles(fields.size());
+                const auto settled = [&](std::uint32_t file) { return static_cast<bool>(settledFiles[file]); };
+                std::size_t reaching = 0, candidates = 0;
+                std::vector<std::uint32_t> later;
+                TBWCandidateMarks seen;
+                for (std::uint32_t a = 0; a < fields.size(); ++a) {
+                    later.clear();
+                    filter.ForEachCandidate(a, seen, settled, [&](std::uint32_t b) { later.push_back(b); });
+                    std::sort(later.begin(), later.end());
+                    ASSERT_TRUE(std::adjacent_find(later.begin(), later.end()) == later.end()) << "a file twice";
+                    candidates += later.size();
+                    for (std::uint32_t b = 0; b < fields.size(); ++b) {
+                        if (b == a)
+                            continue;
+                        const bool bReachesInEach = fields[b].size() < fields[a].size() ||
+                                                    (fields[b].size() == fields[a].size() && b < a);
+                        const auto& every = bReachesInEach ? fields[b] : fields[a];
+                        const auto& some = &every == &fields[a] ? fields[b] : fields[a];
+                        const bool reaches = std::all_of(every.begin(), every.end(), [&](const auto& field) {
+                            return std::any_of(some.begin(), some.end(),
+                                               [&](const auto& other) { return Dice(field, other) >= threshold; });
+                        });
+                        if (settledFiles[b]) {
+                            EXPECT_FALSE(std::binary_search(later.begin(), later.end(), b)) << a << " " << b;
+                            continue;
+                        }
+                        if (!reaches)
+                            continue;
+                        ++reaching;
+                        EXPECT_TRUE(std::binary_search(later.begin(), later.end(), b)) << a << " " << b;
+                        EXPECT_LT(FirstSharedWord(words[a], words[b]), 40u);
+                    }
+                    if (settling) {
+                        settledFiles[a] = true;
+                        if (a + 40 < fields.size() && a % 5 == 0)
+                            settledFiles[a + 40] = true;
+                        filter.DropSettled(settled);
+                    }
                 }
+                EXPECT_GT(reaching, 0u) << threshold;
+                EXPECT_LT(candidates, fields.size() * (fields.size() - 1)) << threshold;
             }
-            EXPECT_GT(reaching, 0u) << threshold;
-            EXPECT_LT(candidates, fields.size() * (fields.size() - 1)) << threshold;
         }
     }
 }
