@@ -8,8 +8,6 @@
 
 namespace {
 
-// Blanks, punctuation and the path separator go; bytes of characters beyond
-// ASCII stay together.
 std::string CountKey(const std::string& key)
 {
     return key + "Count";
@@ -36,14 +34,14 @@ std::size_t StoredCount(const TBWProfileInterface& storage, const std::string& k
 
 TBWProfileInterface::TBWProfileInterface(std::string folder) : folder_(std::move(folder)) {}
 
-void TBWProfileInterface::ReadStrings(const std::string& key, std::vector<std::string>& list) const
+bool TBWProfileInterface::ReadStrings(const std::string& key, std::vector<std::string>& list) const
 {
-    ReadFlatStrings(key, list);
+    return ReadFlatStrings(key, list);
 }
 
-void TBWProfileInterface::ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
+bool TBWProfileInterface::ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
 {
-    ReadFlatStrings(key, list);
+    return ReadFlatStrings(key, list);
 }
 
 void TBWProfileInterface::WriteStrings(const std::string& key, const std::vector<std::string>& list)
@@ -56,21 +54,39 @@ void TBWProfileInterface::WriteStrings(const std::string& key, const std::vector
     WriteFlatStrings(key, list);
 }
 
-void TBWProfileInterface::ReadFlatStrings(const std::string& key, std::vector<std::string>& list) const
+// Each entry is looked for before it is made, and there are never more of
+// them than values in the file, so a count cannot make more entries than
+// the file holds.
+bool TBWProfileInterface::ReadFlatStrings(const std::string& key, std::vector<std::string>& list) const
 {
     list.clear();
     const std::size_t count = StoredCount(*this, key);
-    for (std::size_t i = 0; i < count; ++i)
+    if (count > ValueCount())
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ValueExists(EntryKey(key, i))) {
+            list.clear();
+            return false;
+        }
         list.push_back(ReadString(EntryKey(key, i), ""));
+    }
+    return true;
 }
 
-void TBWProfileInterface::ReadFlatStrings(const std::string& key,
-                                          std::vector<TBWNumberedText>& list) const
+bool TBWProfileInterface::ReadFlatStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
 {
     list.clear();
     const std::size_t count = StoredCount(*this, key);
-    for (std::size_t i = 0; i < count; ++i)
+    if (count > ValueCount())
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ValueExists(EntryKey(key, i)) && !ValueExists(NumberKey(key, i))) {
+            list.clear();
+            return false;
+        }
         list.push_back({ReadString(EntryKey(key, i), ""), ReadInteger(NumberKey(key, i), 0)});
+    }
+    return true;
 }
 
 void TBWProfileInterface::WriteFlatStrings(const std::string& key, const std::vector<std::string>& list)
@@ -98,23 +114,64 @@ bool TBWProfile::LoadProfile(const std::string& name)
 {
     loadedName_ = name;
     profileName_ = name;
-    if (storage_->Load(name, [this] { ReadAllValues(); }))
-        return true;
-    NewProfile();
-    return false;
+    loadFailure_ = ReadStored(name);
+    if (loadFailure_ != TProfileLoadFailure::None) {
+        NewProfile();
+        return false;
+    }
+    if (profileVersion_ < CurrentVersion()) {
+        profileVersion_ = CurrentVersion();
+        SaveProfile();
+    }
+    return true;
 }
 
-void TBWProfile::ReadAllValues()
+TProfileLoadFailure TBWProfile::ReadStored(const std::string& name)
 {
+    bool holdsProfile = false;
+    if (!storage_->Load(name, [&] { holdsProfile = ReadAllValues(); }))
+        return storage_->LastLoadFailure();
+    return holdsProfile ? TProfileLoadFailure::None : TProfileLoadFailure::Malformed;
+}
+
+// The upgrade only reads: a file is written back once it is known to hold
+// a profile, so a file that holds none is never replaced by defaults.
+bool TBWProfile::ReadAllValues()
+{
+    readCheck_ = {};
     ResetDefaults();
     creationDate_ = ReadFloat("CreationDate", 0);
     profileVersion_ = ReadInteger("profile_version", 0);
     ReadSettings();
-    if (profileVersion_ >= CurrentVersion())
-        return;
-    Upgrade(profileVersion_);
-    profileVersion_ = CurrentVersion();
-    SaveProfile();
+    if (profileVersion_ < CurrentVersion())
+        Upgrade(profileVersion_);
+    return readCheck_.keyFound && !readCheck_.listDamaged;
+}
+
+std::vector<TBWSetAside> TBWProfile::SetAsideCaseTwins()
+{
+    bool read = false;
+    std::vector<TBWSetAside> setAside = storage_->SetAsideCaseTwins([&](const std::string& spelling) {
+        read = true;
+        return ReadStored(spelling) == TProfileLoadFailure::Malformed;
+    });
+    // What was read to judge the twins is no profile of this object's.
+    if (read)
+        NewProfile();
+    return setAside;
+}
+
+void TBWProfile::NoteKey(const std::string& key) const
+{
+    readCheck_.keyFound = readCheck_.keyFound || storage_->ValueExists(key);
+}
+
+// A list is found under its key, or under its count in the flat layout.
+void TBWProfile::NoteList(const std::string& key, bool read) const
+{
+    NoteKey(key);
+    NoteKey(CountKey(key));
+    readCheck_.listDamaged = readCheck_.listDamaged || !read;
 }
 
 bool TBWProfile::SaveProfile()
@@ -183,32 +240,45 @@ std::vector<std::string> TBWProfile::GetProfileList() const
 
 std::int32_t TBWProfile::ReadInteger(const std::string& key, std::int32_t defaultValue) const
 {
+    NoteKey(key);
     return storage_->ReadInteger(key, defaultValue);
 }
 
 double TBWProfile::ReadFloat(const std::string& key, double defaultValue) const
 {
+    NoteKey(key);
     return storage_->ReadFloat(key, defaultValue);
 }
 
 std::string TBWProfile::ReadString(const std::string& key, const std::string& defaultValue) const
 {
+    NoteKey(key);
     return storage_->ReadString(key, defaultValue);
 }
 
 bool TBWProfile::ReadBool(const std::string& key, bool defaultValue) const
 {
-    return storage_->ReadInteger(key, defaultValue ? 1 : 0) != 0;
+    return ReadInteger(key, defaultValue ? 1 : 0) != 0;
 }
 
 void TBWProfile::ReadStrings(const std::string& key, std::vector<std::string>& list) const
 {
-    storage_->ReadStrings(key, list);
+    NoteList(key, storage_->ReadStrings(key, list));
 }
 
 void TBWProfile::ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
 {
-    storage_->ReadStrings(key, list);
+    NoteList(key, storage_->ReadStrings(key, list));
+}
+
+void TBWProfile::ReadFlatStrings(const std::string& key, std::vector<std::string>& list) const
+{
+    NoteList(key, storage_->ReadFlatStrings(key, list));
+}
+
+void TBWProfile::ReadFlatStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
+{
+    NoteList(key, storage_->ReadFlatStrings(key, list));
 }
 
 bool TBWProfile::ValueExists(const std::string& key) const

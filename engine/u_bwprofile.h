@@ -5,6 +5,7 @@
 // save, rename and delete them through TBWProfile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,10 +29,12 @@ enum class TProfileLoadFailure {
 };
 
 // A stored file taken out of the way: where it was, and where it went
-// (empty when it could not be moved).
+// (empty when it could not be moved). damaged: it holds no profile; else it
+// was the twin of a profile kept.
 struct TBWSetAside {
     std::string file;
     std::string movedTo;
+    bool damaged = false;
 };
 
 // The profile the program's general settings are kept under: in the data
@@ -55,10 +58,13 @@ public:
     virtual double ReadFloat(const std::string& key, double defaultValue) const = 0;
     virtual std::string ReadString(const std::string& key, const std::string& defaultValue) const = 0;
     // Lists start empty and get the stored entries; the defaults keep them
-    // in the flat layout below.
-    virtual void ReadStrings(const std::string& key, std::vector<std::string>& list) const;
-    virtual void ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const;
+    // in the flat layout below. False when the stored list is damaged (the
+    // list is then empty).
+    virtual bool ReadStrings(const std::string& key, std::vector<std::string>& list) const;
+    virtual bool ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const;
     virtual bool ValueExists(const std::string& key) const = 0;
+    // How many values of different keys the profile last loaded holds.
+    virtual std::size_t ValueCount() const = 0;
     virtual void WriteInteger(const std::string& key, std::int32_t value) = 0;
     // Floats are kept as whole numbers, truncated toward zero.
     virtual void WriteFloat(const std::string& key, double value) = 0;
@@ -74,8 +80,11 @@ public:
     // A name is one profile in any letter case. Stored twins of a listed
     // profile, whose names differ from it in letter case only, are moved
     // out of the way as SetAside does, so that no load, save or delete of
-    // the listed one meets them; gives each.
-    virtual std::vector<TBWSetAside> SetAsideCaseTwins() = 0;
+    // the listed one meets them; gives each. Of the spellings of one name,
+    // those isDamaged finds holding no profile go first, as damaged, so a
+    // damaged file never takes the place of a good twin.
+    virtual std::vector<TBWSetAside> SetAsideCaseTwins(
+        const std::function<bool(const std::string& spelling)>& isDamaged) = 0;
     // Reads the named profile and then lets readValues read from it. False,
     // without calling it, when the profile is missing or cannot be read.
     virtual bool Load(const std::string& name, const std::function<void()>& readValues) = 0;
@@ -97,10 +106,13 @@ public:
     // The flat layout of a list under key K, for storages that keep single
     // values only (and the layout of profiles of version 0): the integer
     // K + "Count", then per entry i the text K + i and, for numbered
-    // entries, the integer K + "Int" + i. A missing text reads as "", a
-    // missing integer as 0.
-    void ReadFlatStrings(const std::string& key, std::vector<std::string>& list) const;
-    void ReadFlatStrings(const std::string& key, std::vector<TBWNumberedText>& list) const;
+    // entries, the integer K + "Int" + i. A numbered entry may lack its text
+    // (read as "") or its integer (read as 0), not both. The count is only
+    // a claim of the file: one beyond the entries there (a count of two
+    // billion and one entry) is damage, read as false and an empty list,
+    // and no entry is made before it was read.
+    bool ReadFlatStrings(const std::string& key, std::vector<std::string>& list) const;
+    bool ReadFlatStrings(const std::string& key, std::vector<TBWNumberedText>& list) const;
     void WriteFlatStrings(const std::string& key, const std::vector<std::string>& list);
     void WriteFlatStrings(const std::string& key, const std::vector<TBWNumberedText>& list);
 
@@ -128,11 +140,15 @@ public:
     void SetCreationDate(double days) { creationDate_ = days; }
     std::int32_t ProfileVersion() const { return profileVersion_; }
 
-    // Reads the named profile. False when it is missing or malformed; the
-    // object then holds a new profile (NewProfile) and nothing is written.
+    // Reads the named profile. False when it is missing, cannot be read or
+    // holds no profile; the object then holds a new profile (NewProfile)
+    // and nothing is written. A file holds no profile when it is no profile
+    // file, holds none of the profile's keys, or holds a damaged list; only
+    // a profile read whole is upgraded and written back.
     bool LoadProfile(const std::string& name);
-    // Why the last LoadProfile returned false.
-    TProfileLoadFailure LoadFailure() const { return storage_->LastLoadFailure(); }
+    // Why the last LoadProfile returned false: Malformed for a file that
+    // holds no profile.
+    TProfileLoadFailure LoadFailure() const { return loadFailure_; }
     // Takes a stored profile that does not load out of the way, keeping it
     // (TBWProfileInterface::SetAside); gives where it went.
     std::string SetAsideProfile(const std::string& name) { return storage_->SetAside(name); }
@@ -156,8 +172,10 @@ public:
     std::string NameToStore(const std::string& name) const;
     void SetProfileName(const std::string& name) { profileName_ = NameToStore(name); }
     std::vector<std::string> GetProfileList() const;
-    // See TBWProfileInterface::SetAsideCaseTwins.
-    std::vector<TBWSetAside> SetAsideCaseTwins() { return storage_->SetAsideCaseTwins(); }
+    // See TBWProfileInterface::SetAsideCaseTwins: a spelling is damaged when
+    // LoadProfile would find it holds no profile. When a spelling was read,
+    // the object holds a new profile after.
+    std::vector<TBWSetAside> SetAsideCaseTwins();
 
     std::int32_t ReadInteger(const std::string& key, std::int32_t defaultValue) const;
     double ReadFloat(const std::string& key, double defaultValue) const;
@@ -185,14 +203,32 @@ protected:
     // profile is saved in the current layout right after.
     virtual void Upgrade(std::int32_t /*oldVersion*/) {}
     virtual std::int32_t CurrentVersion() const { return 0; }
+    // A list in the flat layout, for Upgrade (TBWProfileInterface::ReadFlatStrings);
+    // a damaged one makes the file hold no profile.
+    void ReadFlatStrings(const std::string& key, std::vector<std::string>& list) const;
+    void ReadFlatStrings(const std::string& key, std::vector<TBWNumberedText>& list) const;
 
 private:
-    void ReadAllValues();
+    // What the reads of the file being loaded met.
+    struct TReadCheck {
+        bool keyFound = false;
+        bool listDamaged = false;
+    };
+
+    // Reads the stored profile into the object, upgraded but not written;
+    // None when it held a profile.
+    TProfileLoadFailure ReadStored(const std::string& name);
+    // True when the file held a profile.
+    bool ReadAllValues();
     void WriteAllValues();
+    void NoteKey(const std::string& key) const;
+    void NoteList(const std::string& key, bool read) const;
 
     std::unique_ptr<TBWProfileInterface> storage_;
     std::string loadedName_;
     std::string profileName_;
     double creationDate_ = 0;
     std::int32_t profileVersion_ = 0;
+    TProfileLoadFailure loadFailure_ = TProfileLoadFailure::None;
+    mutable TReadCheck readCheck_;
 };

@@ -184,8 +184,8 @@ void TBWCVProfile::Upgrade(std::int32_t oldVersion)
 {
     if (oldVersion != 0)
         return;
-    Storage().ReadFlatStrings("DirPath", DirPath);
-    Storage().ReadFlatStrings("DirPri", dirPri_);
+    ReadFlatStrings("DirPath", DirPath);
+    ReadFlatStrings("DirPri", dirPri_);
 }
 
 TBWCVProfile& CurrentProfile()

@@ -91,10 +91,11 @@ bool HasProfileExtension(const std::string& fileName)
 
 // The parser also takes several elements in a row at the top, which no
 // profile file holds.
-bool HasOneRootElement(const pugi::xml_document& document)
+bool HasOneProfileRoot(const pugi::xml_document& document)
 {
     const auto top = document.children();
-    return std::distance(top.begin(), top.end()) == 1 && document.first_child().type() == pugi::node_element;
+    return std::distance(top.begin(), top.end()) == 1 && document.first_child().type() == pugi::node_element &&
+           std::string_view(document.first_child().name()) == kRootName;
 }
 
 // Names are of every script, so their letter case is too.
@@ -102,6 +103,22 @@ bool NameOrderIgnoringCase(const std::string& a, const std::string& b)
 {
     const std::u32string foldedA = FoldedCodePoints(a), foldedB = FoldedCodePoints(b);
     return foldedA != foldedB ? foldedA < foldedB : a < b;
+}
+
+// Sets aside all but one of the files of one name in several spellings:
+// the damaged ones first; of the others, the first stays.
+void SetAsideTwins(const std::vector<std::string>& twins, const std::string& folder,
+                   const std::function<bool(const std::string& spelling)>& isDamaged, std::vector<TBWSetAside>& setAside)
+{
+    std::vector<std::string> sound;
+    for (const std::string& file : twins) {
+        if (isDamaged(file.substr(0, file.size() - kExtension.size())))
+            setAside.push_back({folder + file, SetAsideFile(folder + file), true});
+        else
+            sound.push_back(file);
+    }
+    for (std::size_t i = 1; i < sound.size(); ++i)
+        setAside.push_back({folder + sound[i], SetAsideFile(folder + sound[i]), false});
 }
 
 }  // namespace
@@ -127,16 +144,26 @@ std::string TXMLProfileInterface::FolderPath() const
 
 pugi::xml_node TXMLProfileInterface::Element(const std::string& key) const
 {
-    return root_.child(key.c_str());
+    const auto found = elements_.find(key);
+    return found == elements_.end() ? pugi::xml_node() : found->second;
 }
 
 pugi::xml_node TXMLProfileInterface::ClearedElement(const std::string& key)
 {
     pugi::xml_node element = Element(key);
-    if (!element)
+    if (!element) {
         element = root_.append_child(key.c_str());
+        elements_.emplace(key, element);
+    }
     element.remove_children();
     return element;
+}
+
+void TXMLProfileInterface::ResetDocument(bool withRoot)
+{
+    elements_.clear();
+    document_.reset();
+    root_ = withRoot ? document_.append_child(kRootName) : pugi::xml_node();
 }
 
 std::string TXMLProfileInterface::ReadString(const std::string& key, const std::string& defaultValue) const
@@ -157,14 +184,17 @@ double TXMLProfileInterface::ReadFloat(const std::string& key, double defaultVal
     return whole == 0 ? defaultValue : whole;
 }
 
-void TXMLProfileInterface::ReadStrings(const std::string& key, std::vector<std::string>& list) const
+// Lists of this layout hold their entries and no count, so they cannot be
+// damaged.
+bool TXMLProfileInterface::ReadStrings(const std::string& key, std::vector<std::string>& list) const
 {
     list.clear();
     for (const pugi::xml_node& item : Element(key).children(kItemName))
         list.push_back(EntryText(item));
+    return true;
 }
 
-void TXMLProfileInterface::ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
+bool TXMLProfileInterface::ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const
 {
     list.clear();
     for (const pugi::xml_node& item : Element(key).children(kItemName)) {
@@ -173,6 +203,7 @@ void TXMLProfileInterface::ReadStrings(const std::string& key, std::vector<TBWNu
             number = 0;
         list.push_back({EntryText(item), number});
     }
+    return true;
 }
 
 bool TXMLProfileInterface::ValueExists(const std::string& key) const
@@ -261,6 +292,10 @@ std::vector<std::string> TXMLProfileInterface::ProfileFiles(const std::string& n
     for (const std::string& fileName : FileNames(folder))
         if (SameTextNoCase(fileName, wanted))
             files.push_back(folder + fileName);
+    // Then the spelling of the name itself with its extension in another case.
+    std::stable_partition(files.begin(), files.end(), [&](const std::string& file) {
+        return file.compare(0, folder.size() + name.size(), folder + name) == 0;
+    });
     std::stable_partition(files.begin(), files.end(),
                           [&](const std::string& file) { return file == folder + wanted; });
     return files;
@@ -268,8 +303,7 @@ std::vector<std::string> TXMLProfileInterface::ProfileFiles(const std::string& n
 
 bool TXMLProfileInterface::Load(const std::string& name, const std::function<void()>& readValues)
 {
-    document_.reset();
-    root_ = pugi::xml_node();
+    ResetDocument(false);
     const std::vector<std::string> files = ProfileFiles(name);
     std::string contents;
     lastLoadFailure_ = TProfileLoadFailure::Missing;
@@ -283,12 +317,14 @@ bool TXMLProfileInterface::Load(const std::string& name, const std::function<voi
     // holds: a list entry of blanks keeps them, and the line break of an
     // empty entry's two tag lines is seen (and read as the empty text).
     constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    if (!document_.load_buffer(contents.data(), contents.size(), kOptions) ||
-        !HasOneRootElement(document_)) {
+    if (!document_.load_buffer(contents.data(), contents.size(), kOptions) || !HasOneProfileRoot(document_)) {
         document_.reset();
         return false;
     }
     root_ = document_.first_child();
+    for (const pugi::xml_node& element : root_.children())
+        if (element.type() == pugi::node_element)
+            elements_.emplace(element.name(), element);
     lastLoadFailure_ = TProfileLoadFailure::None;
     readValues();
     return true;
@@ -302,8 +338,7 @@ bool TXMLProfileInterface::Save(const std::string& name, const std::function<voi
         return false;
     const std::string fileName = folder + name + std::string(kExtension);
     const std::vector<std::string> previous = previousName.empty() ? std::vector<std::string>() : ProfileFiles(previousName);
-    document_.reset();
-    root_ = document_.append_child(kRootName);
+    ResetDocument(true);
     writeValues();
     CreateDirectoryPath(folder);
     if (!SaveXmlFile(document_, fileName))
@@ -323,7 +358,8 @@ void TXMLProfileInterface::Delete(const std::string& name)
         std::filesystem::remove(files.front(), ignored);
 }
 
-std::vector<TBWSetAside> TXMLProfileInterface::SetAsideCaseTwins()
+std::vector<TBWSetAside> TXMLProfileInterface::SetAsideCaseTwins(
+    const std::function<bool(const std::string& spelling)>& isDamaged)
 {
     const std::string folder = FolderPath();
     if (folder.empty())
@@ -333,12 +369,13 @@ std::vector<TBWSetAside> TXMLProfileInterface::SetAsideCaseTwins()
     // listed, and the one Load reads for it.
     std::sort(files.begin(), files.end(), NameOrderIgnoringCase);
     std::vector<TBWSetAside> setAside;
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        if (!SameTextNoCase(files[i], files[kept]))
-            kept = i;
-        else
-            setAside.push_back({folder + files[i], SetAsideFile(folder + files[i])});
+    for (auto twins = files.begin(); twins != files.end();) {
+        const auto end = std::find_if(twins, files.end(), [&](const std::string& file) {
+            return !SameTextNoCase(file, *twins);
+        });
+        if (end - twins > 1)
+            SetAsideTwins({twins, end}, folder, isDamaged, setAside);
+        twins = end;
     }
     return setAside;
 }

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <unordered_map>
+
 #include "engine/u_bwprofile.h"
 
 // Whether a profile of that name stays inside its folder as a file of its
@@ -28,9 +30,10 @@ public:
     double ReadFloat(const std::string& key, double defaultValue) const override;
     // Entries are the "item" elements, not trimmed; numbered ones carry the
     // attribute "intval" (0 when absent or no number).
-    void ReadStrings(const std::string& key, std::vector<std::string>& list) const override;
-    void ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const override;
+    bool ReadStrings(const std::string& key, std::vector<std::string>& list) const override;
+    bool ReadStrings(const std::string& key, std::vector<TBWNumberedText>& list) const override;
     bool ValueExists(const std::string& key) const override;
+    std::size_t ValueCount() const override { return elements_.size(); }
     void WriteInteger(const std::string& key, std::int32_t value) override;
     void WriteFloat(const std::string& key, double value) override;
     void WriteString(const std::string& key, const std::string& value) override;
@@ -41,9 +44,13 @@ public:
     // same profile, listed once.
     std::vector<std::string> ListProfiles() const override;
     std::string LastListFailure() const override { return lastListFailure_; }
-    // The listed profile keeps the file Load reads; every other file of its
-    // name in another letter case is renamed as SetAside does.
-    std::vector<TBWSetAside> SetAsideCaseTwins() override;
+    // The listed profile keeps the file Load reads, unless that file is
+    // damaged; every other file of its name in another letter case is
+    // renamed as SetAside does.
+    std::vector<TBWSetAside> SetAsideCaseTwins(
+        const std::function<bool(const std::string& spelling)>& isDamaged) override;
+    // Any other root than a profile's is Malformed: such a file is some
+    // other program's, which a save must never take the place of.
     bool Load(const std::string& name, const std::function<void()>& readValues) override;
     TProfileLoadFailure LastLoadFailure() const override { return lastLoadFailure_; }
     // Creates the folder when missing. Writes the file through a temporary
@@ -68,6 +75,8 @@ public:
 private:
     pugi::xml_node Element(const std::string& key) const;
     pugi::xml_node ClearedElement(const std::string& key);
+    // Starts the document over: empty, or with the root of a new profile.
+    void ResetDocument(bool withRoot);
     std::vector<std::string> ProfileFiles(const std::string& name) const;
 
     // The names of the files (not folders) of the profile folder; the
@@ -81,4 +90,7 @@ private:
     TProfileLoadFailure lastLoadFailure_ = TProfileLoadFailure::None;
     pugi::xml_document document_;
     pugi::xml_node root_;
+    // The first element of each name under the root: every value is found
+    // at once, so reading a profile of many values takes linear time.
+    std::unordered_map<std::string, pugi::xml_node> elements_;
 };

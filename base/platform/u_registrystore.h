@@ -42,6 +42,7 @@ public:
     // (LoadFailure says why).
     bool Load();
     const std::string& LoadFailure() const { return loadFailure_; }
+    const std::string& FileName() const { return fileName_; }
     // Writes the whole store through a temporary file; false on failure,
     // which leaves the old file as it was.
     bool Save() const;

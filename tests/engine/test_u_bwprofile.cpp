@@ -72,7 +72,7 @@ protected:
 TEST_F(Profile, NamesAreCleanedAndMadeUnique)
 {
     for (const char* name : {"new_profile", "Rock", "rock1"})
-        Store(name, "");
+        Store(name, "<Note>stored</Note>");
     struct TNameCase {
         const char* loaded;  // the profile loaded before, "" for a new one
         const char* given;
@@ -246,15 +246,62 @@ TEST_F(Profile, FlatListsUseCountTextAndIntegerKeys)
               "<DirPri1>/b</DirPri1>\r\n<DirPriInt1>0</DirPriInt1>\r\n"
               "<DirPathCount>1</DirPathCount>\r\n<DirPath0>/x</DirPath0>\r\n</bwprofile>\r\n");
 
-    Store("Gaps", "<DirPriCount>3</DirPriCount><DirPri0>/a</DirPri0><DirPriInt2>4</DirPriInt2>"
-                  "<ListCount>-2</ListCount>");
+    // An entry may lack its text or its integer, not both.
+    Store("Gaps", "<DirPriCount>3</DirPriCount><DirPri0>/a</DirPri0><DirPriInt1>0</DirPriInt1>"
+                  "<DirPriInt2>4</DirPriInt2><ListCount>-2</ListCount>");
     ASSERT_TRUE(storage.Load("Gaps", [] {}));
     std::vector<TBWNumberedText> read{{"stale", 1}};
     storage.ReadFlatStrings("DirPri", read);
     EXPECT_EQ(read, (std::vector<TBWNumberedText>{{"/a", 0}, {"", 0}, {"", 4}}));
     TTexts texts{"stale"};
-    storage.ReadFlatStrings("List", texts);
+    EXPECT_TRUE(storage.ReadFlatStrings("List", texts));
     EXPECT_TRUE(texts.empty());
+
+    // A count is a claim of the file, never more entries than it holds.
+    Store("Claims", "<ACount>2000000000</ACount><A0>/a</A0><BCount>3</BCount><B0>/a</B0><B1>/b</B1><B2x>/c</B2x>"
+                    "<CCount>2</CCount><C0>/a</C0><CInt2>1</CInt2>");
+    ASSERT_TRUE(storage.Load("Claims", [] {}));
+    for (const char* key : {"A", "B", "C"}) {
+        texts = {"stale"};
+        EXPECT_FALSE(storage.ReadFlatStrings(key, texts)) << key;
+        EXPECT_TRUE(texts.empty()) << key;
+        read = {{"stale", 1}};
+        EXPECT_FALSE(storage.ReadFlatStrings(key, read)) << key;
+        EXPECT_TRUE(read.empty()) << key;
+    }
+}
+
+// A damaged file beside a good one of the same name in other letter case:
+// the damaged one goes as damaged, the good one stays and loads.
+TEST_F(Profile, ADamagedTwinIsSetAsideAsDamagedAndTheGoodOneStays)
+{
+    Store("rock", "<profile_version>2</profile_version><Note>valid</Note>");
+    const std::string full = folder.ReadFile("notes/rock.xml") + std::string(400, ' ');
+    for (const char* damaged : {"Rock", "ROCK"})
+        folder.WriteFile(std::string("notes/") + damaged + ".xml", full.substr(0, 30));
+    Store("Jazz", "<Note>one spelling</Note>");
+    ASSERT_TRUE(profile.LoadProfile("Jazz"));
+
+    const std::vector<TBWSetAside> setAside = profile.SetAsideCaseTwins();
+    ASSERT_EQ(setAside.size(), 2u);
+    for (const TBWSetAside& file : setAside) {
+        EXPECT_TRUE(file.damaged) << file.file;
+        EXPECT_EQ(file.movedTo, file.file + ".bad");
+    }
+    EXPECT_EQ(Files(), (TTexts{"Jazz.xml", "ROCK.xml.bad", "Rock.xml.bad", "rock.xml"}));
+    EXPECT_EQ(profile.GetProfileList(), (TTexts{"Jazz", "rock"}));
+    EXPECT_EQ(profile.LoadedName(), "") << "the twins read are no profile of its own";
+    ASSERT_TRUE(profile.LoadProfile("Rock"));
+    EXPECT_EQ(profile.Note, "valid");
+
+    // Two good twins: the first listed stays, the other goes as a twin.
+    Store("ROCK", "<Note>upper</Note>");
+    const std::vector<TBWSetAside> twins = profile.SetAsideCaseTwins();
+    ASSERT_EQ(twins.size(), 1u);
+    EXPECT_EQ(twins[0].file, folder.Path("notes/rock.xml"));
+    EXPECT_FALSE(twins[0].damaged);
+    EXPECT_EQ(folder.ReadFile("notes/ROCK.xml"), "<bwprofile><Note>upper</Note></bwprofile>")
+        << "judging a twin of an older layout writes nothing";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "base/HUtils.h"
 #include "tests/support/temp_tree.h"
@@ -116,6 +117,41 @@ TEST_F(ComparisonProfile, TheFlatLayoutIsUpgradedAndRewritten)
     EXPECT_EQ(profile.MinPerc, 90);
     EXPECT_DOUBLE_EQ(profile.LastTime, 1.0 / 24);
     EXPECT_EQ(folder.ReadFile("profiles/Old.xml"), TestDataFile("engine/flat_layout_upgraded.xml"));
+}
+
+// Each of these was read as a profile and written over: a stored count of
+// two billion made one entry per count until the memory ran out, and any
+// XML file was "upgraded" to a profile of defaults in its place.
+TEST_F(ComparisonProfile, FilesThatHoldNoProfileAreRefusedAndLeftAsTheyAre)
+{
+    std::string nested;
+    for (int i = 0; i < 300000; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 300000; ++i)
+        nested += "</a>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"count beyond its one entry",
+         "<bwprofile><DirPathCount>2000000000</DirPathCount><DirPath0>/music</DirPath0></bwprofile>"},
+        {"numbered count beyond its entries",
+         "<bwprofile><DirPriCount>3</DirPriCount><DirPri0>/a</DirPri0><DirPriInt0>5</DirPriInt0>"
+         "<DirPri1>/b</DirPri1></bwprofile>"},
+        {"entry missing below the count",
+         "<bwprofile><MinPerc>70</MinPerc><DirPathCount>2</DirPathCount><DirPath0>/a</DirPath0>"
+         "<DirPath7>/b</DirPath7></bwprofile>"},
+        {"deep XML of another program", nested},
+        {"another root", "<settings><MinPerc>70</MinPerc></settings>"},
+        {"no profile key", "<bwprofile><Volume>11</Volume><Theme>dark</Theme></bwprofile>"},
+        {"nothing at all", "<bwprofile/>"},
+    };
+    for (const auto& [what, text] : cases) {
+        Store("Other", text);
+        EXPECT_FALSE(profile.LoadProfile("Other")) << what;
+        EXPECT_EQ(profile.LoadFailure(), TProfileLoadFailure::Malformed) << what;
+        EXPECT_TRUE(profile.DirPath.empty()) << what;
+        EXPECT_EQ(profile.MinPerc, 80) << what;
+        EXPECT_EQ(folder.ReadFile("profiles/Other.xml"), text) << what;
+        EXPECT_EQ(folder.Names("profiles"), TTexts{"Other.xml"}) << what;
+    }
 }
 
 TEST_F(ComparisonProfile, ANewProfileHasNoDirectoryRoles)

@@ -12,6 +12,11 @@ namespace {
 using TNumbered = std::vector<TBWNumberedText>;
 using TTexts = std::vector<std::string>;
 
+bool NoneDamaged(const std::string&)
+{
+    return false;
+}
+
 class XmlProfileStorage : public ::testing::Test {
 protected:
     TTempTree folder;
@@ -84,13 +89,13 @@ TEST_F(XmlProfileStorage, ReadsBackEveryKindOfValue)
     EXPECT_EQ(storage.ReadString("Missing", "default"), "default");
 }
 
-TEST_F(XmlProfileStorage, ReadsAnyWellFormedLayout)
+TEST_F(XmlProfileStorage, ReadsAnyWellFormedLayoutUnderTheProfileRoot)
 {
-    // Line feeds only, another root name, blanks and nesting of the hand.
-    ASSERT_TRUE(LoadText("<settings>\n  <MinPerc> 42 </MinPerc>\n  <minword>7</minword>\n"
+    // Line feeds only, blanks and nesting of the hand.
+    ASSERT_TRUE(LoadText("<bwprofile>\n  <MinPerc> 42 </MinPerc>\n  <minword>7</minword>\n"
                          "  <Nested>a<b>b<c>c</c></b>d</Nested>\n  <MinPerc>99</MinPerc>\n"
                          "  <List><item intval=\"x\">one</item><other>no</other>"
-                         "<item intval=\" 4 \"> two </item><item/></List>\n</settings>\n"));
+                         "<item intval=\" 4 \"> two </item><item/></List>\n</bwprofile>\n"));
     EXPECT_EQ(storage.ReadInteger("MinPerc", 0), 42);  // the first element of the name
     EXPECT_EQ(storage.ReadInteger("MinWord", -1), -1);  // names keep their case
     EXPECT_EQ(storage.ReadString("Nested", ""), "abcd");
@@ -142,6 +147,9 @@ TEST_F(XmlProfileStorage, MalformedOrMissingFilesFailAndLeaveNoValues)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
         "<bwprofile><MinPerc>80</MinPerc></bwprofile><second/>",
         "<bwprofile>\x01\x02</bwprofile",
+        // Well formed, but some other program's file.
+        "<settings><MinPerc>80</MinPerc></settings>",
+        "<a><a><a/></a></a>",
     };
     for (const char* text : malformed) {
         ASSERT_TRUE(LoadText("<bwprofile><MinPerc>80</MinPerc></bwprofile>"));
@@ -201,7 +209,7 @@ TEST_F(XmlProfileStorage, TwinsInOtherLetterCaseAreSetAsideAndTheListedOneStays)
         folder.WriteFile(std::string("profiles/") + name, std::string("<bwprofile><V>") + name + "</V></bwprofile>");
     folder.WriteFile("profiles/rock.xml.bad", "older");
     EXPECT_EQ(storage.ListProfiles(), (TTexts{"Bjork", "Björk", "Jazz", "ROCK", "Ёлка"}));
-    const std::vector<TBWSetAside> setAside = storage.SetAsideCaseTwins();
+    const std::vector<TBWSetAside> setAside = storage.SetAsideCaseTwins(NoneDamaged);
     ASSERT_EQ(setAside.size(), 3u);
     EXPECT_EQ(setAside[0].file, folder.Path("profiles/Rock.xml"));
     EXPECT_EQ(setAside[0].movedTo, folder.Path("profiles/Rock.xml.bad"));
@@ -214,7 +222,7 @@ TEST_F(XmlProfileStorage, TwinsInOtherLetterCaseAreSetAsideAndTheListedOneStays)
     EXPECT_EQ(storage.ReadString("V", ""), "ROCK.xml");
     ASSERT_TRUE(storage.Load("ЁЛКА", [] {}));
     EXPECT_EQ(storage.ReadString("V", ""), "Ёлка.xml");
-    EXPECT_TRUE(storage.SetAsideCaseTwins().empty());
+    EXPECT_TRUE(storage.SetAsideCaseTwins(NoneDamaged).empty());
 }
 
 TEST_F(XmlProfileStorage, AFolderThatCannotBeListedSaysWhy)
@@ -226,7 +234,7 @@ TEST_F(XmlProfileStorage, AFolderThatCannotBeListedSaysWhy)
     EXPECT_TRUE(storage.ListProfiles().empty());
     EXPECT_NE(storage.LastListFailure().find(folder.Path("profiles/")), std::string::npos)
         << storage.LastListFailure();
-    EXPECT_TRUE(storage.SetAsideCaseTwins().empty());
+    EXPECT_TRUE(storage.SetAsideCaseTwins(NoneDamaged).empty());
 }
 
 TEST_F(XmlProfileStorage, LoadPrefersTheFileOfTheExactName)

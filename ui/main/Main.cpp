@@ -233,13 +233,17 @@ void TfCorvella4::FormCreate()
 {
     TRegistryStore store(AppPaths().registryFile);
     std::vector<std::string> notConverted;
+    std::string conversionFailure;
     // The settings were loaded before this window existed; the converted ones take their place.
     if (!store.Load())
         LoadProblems().RegistryNotRead(AppPaths().registryFile, store.LoadFailure());
-    else if (ConvertRegistryProfiles(store, AppPaths().registryKey, AppPaths().dataFolder, &notConverted))
+    else if (ConvertRegistryProfiles(store, AppPaths().registryKey, AppPaths().dataFolder, &notConverted,
+                                     &conversionFailure))
         GenSettings().LoadOrCreate();
     for (const std::string& name : notConverted)
         LoadProblems().ProfileNotConverted(name);
+    if (!conversionFailure.empty())
+        LoadProblems().RegistryNotConverted(conversionFailure);
     RefreshProfileList();
 }
 

@@ -40,6 +40,10 @@ void TLoadProblems::ProfileNotLoaded(TBWProfile& profile, const std::string& nam
 
 void TLoadProblems::CaseTwinSetAside(const TBWSetAside& twin)
 {
+    if (twin.damaged) {
+        Record(SetAsideText("The profile file " + twin.file, twin.movedTo));
+        return;
+    }
     const std::string what = "The profile file " + twin.file +
                              " differs from another profile's file in letter case only, which names the same profile;";
     Record(twin.movedTo.empty() ? what + " it could not be moved aside, and the profile list shows the other."
@@ -80,6 +84,12 @@ void TLoadProblems::ListsLoaded(TMplManager& lists)
         if (list->ReadOnly())
             Record("The Mp3 List " + Quoted(list->ListName()) + " cannot be read (" + list->ReadProblem() +
                    ") and shows empty; it is kept read-only and its file " + list->FileName() + " is left untouched.");
+}
+
+void TLoadProblems::RegistryNotConverted(const std::string& failure)
+{
+    Record("The older settings were not all converted (" + failure +
+           "); the conversion is tried again at the next start.");
 }
 
 void TLoadProblems::RegistryNotRead(const std::string& fileName, const std::string& reason)

@@ -19,7 +19,8 @@ public:
     // that cannot be read is left; either way it is recorded.
     void ProfileNotLoaded(TBWProfile& profile, const std::string& name);
     // A file named like a listed profile but in other letter case, taken
-    // out of the way so that saving the listed one never removes it.
+    // out of the way so that saving the listed one never removes it; or,
+    // when it holds no profile, as a damaged one.
     void CaseTwinSetAside(const TBWSetAside& twin);
     // The stored profiles could not be listed; failure says where and why.
     void ProfilesNotListed(const std::string& failure);
@@ -30,6 +31,9 @@ public:
     void ProfileNotConverted(const std::string& name);
     // After the lists were read.
     void ListsLoaded(TMplManager& lists);
+    // The conversion of the older settings did not end (failure says
+    // what failed); it is tried again at the next start.
+    void RegistryNotConverted(const std::string& failure);
     // The store of the old settings could not be read (reason says why):
     // nothing was converted from it, and it was left where it is.
     void RegistryNotRead(const std::string& fileName, const std::string& reason);

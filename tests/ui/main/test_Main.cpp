@@ -239,6 +239,65 @@ private slots:
                  QStringList({"ROCK.xml", "Rock.xml.bad", "rock.xml.bad"}));
     }
 
+    // A damaged Rock.xml beside a good rock.xml: both went as twins, so the
+    // good profile left the list with the damaged one.
+    void aDamagedTwinGoesAsDamagedAndTheGoodOneStaysListed()
+    {
+        const QString profiles = DataFolder() + "profiles/";
+        StoreProfile("rock", 0, 0, "the good one");
+        QVERIFY(QFile::copy(profiles + "rock.xml", profiles + "Rock.xml"));
+        QVERIFY(QFile::resize(profiles + "Rock.xml", 200));
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Warning, "The profile file " + profiles + "Rock.xml is damaged; it was "
+                                                   "moved to " + profiles + "Rock.xml.bad.");
+        TfCorvella4 window;
+        QCOMPARE(Names(window.Profiles()), QStringList({"rock"}));
+        QCOMPARE(window.Profiles().Row(0).comment, std::string("the good one"));
+        QTRY_VERIFY(prompts.Done());
+        QVERIFY(!prompts.Asked().back().text.contains("letter case"));
+        QCOMPARE(QDir(profiles).entryList(QDir::Files, QDir::Name), QStringList({"Rock.xml.bad", "rock.xml"}));
+    }
+
+    // Files that hold no profile: a count of two billion in the older flat
+    // layout, in a profile or in one line of the settings store, kept the
+    // window from ever appearing while the memory ran out; another
+    // program's XML was written over with a profile of defaults. Each is
+    // set aside, kept as it was and named.
+    void filesThatHoldNoProfileAreSetAsideAndTheWindowStarts()
+    {
+        const QString profiles = DataFolder() + "profiles/";
+        StoreProfile("good");
+        QByteArray deep;
+        for (int i = 0; i < 300000; ++i)
+            deep += "<a>";
+        for (int i = 0; i < 300000; ++i)
+            deep += "</a>";
+        const std::pair<QString, QByteArray> files[] = {
+            {profiles + "old.xml",
+             "<bwprofile><DirPathCount>2000000000</DirPathCount><DirPath0>/music</DirPath0></bwprofile>"},
+            {profiles + "deep.xml", deep},
+            {DataFolder() + "registry.txt",
+             QByteArray::fromStdString(AppPaths().registryKey) + "\\profiles\\stored\tDirPathCount\t4\t%00%00%00%70\n"},
+        };
+        for (const auto& [name, contents] : files) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        LoadProblems().TakeMessage();
+        TfCorvella4 window;
+        QCOMPARE(Names(window.Profiles()), QStringList({"good"}));
+        const QString message = QString::fromStdString(LoadProblems().TakeMessage());
+        for (const char* name : {"old", "deep", "stored"})
+            QVERIFY2(message.contains(QString("The profile \"%1\" is damaged; it was moved to %2%1.xml.bad.")
+                                          .arg(name, profiles)),
+                     qPrintable(message));
+        QCOMPARE(ReadText(profiles + "old.xml.bad"), QString::fromLatin1(files[0].second));
+        QCOMPARE(QFileInfo(profiles + "deep.xml.bad").size(), deep.size());
+        QCOMPARE(QDir(profiles).entryList(QDir::Files, QDir::Name),
+                 QStringList({"deep.xml.bad", "good.xml", "old.xml.bad", "stored.xml.bad"}));
+    }
+
     // A profiles folder that cannot be read is no empty list: it is told,
     // and no quick_scan is made in its place.
     void aProfilesFolderThatCannotBeReadIsTold()

@@ -15,8 +15,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__has_feature)
+#define CORVELLA_HAS_ASAN __has_feature(address_sanitizer)
+#else
+#define CORVELLA_HAS_ASAN 0
+#endif
 
 #include "base/HUtils.h"
 #include "tests/ui/modal_dialogs.h"
@@ -65,6 +72,27 @@ QStringList Snapshot(const QString& folder)
     }
     files.sort();
     return files;
+}
+
+// A program that asks for gigabytes fails at once instead of taking the
+// machine's memory. AddressSanitizer reserves far more address space than
+// that for itself, so under it the limit is its own, on resident memory.
+constexpr rlim_t kMemoryLimit = rlim_t{2} << 30;
+
+void LimitMemory()
+{
+#if !defined(__SANITIZE_ADDRESS__) && !CORVELLA_HAS_ASAN
+    const rlimit limit{kMemoryLimit, kMemoryLimit};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+QProcessEnvironment LimitedMemory(QProcessEnvironment environment)
+{
+    const QString rssLimit = "hard_rss_limit_mb=" + QString::number(kMemoryLimit >> 20);
+    const QString options = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", options.isEmpty() ? rssLimit : options + ":" + rssLimit);
+    return environment;
 }
 
 } // namespace
@@ -180,6 +208,43 @@ private slots:
             QVERIFY2(!QFile::exists(name), qPrintable(name));
         program.Process().terminate();
         QVERIFY(program.Process().waitForFinished(kStartMs));
+    }
+
+    // A profile of the older layout whose count says two billion, and one
+    // line of the settings store that says the same: the window never
+    // appeared while the memory grew by gigabytes a minute, at every start.
+    // Under a limit of memory far below that, the window appears and both
+    // are set aside.
+    void aCountOfBillionsIsSetAsideAndTheWindowAppearsInLittleMemory()
+    {
+        const QString profiles = dataFolder_ + "/profiles/";
+        QDir(profiles).removeRecursively();
+        QDir().mkpath(profiles);
+        const std::pair<QString, QByteArray> files[] = {
+            {profiles + "old.xml",
+             "<bwprofile><DirPathCount>2000000000</DirPathCount><DirPath0>/music</DirPath0></bwprofile>"},
+            {dataFolder_ + "/registry.txt",
+             QByteArray("Software\\") + kMakerName + "\\" + kProductName +
+                 "\\profiles\\stored\tDirPathCount\t4\t%00%00%00%70\n"},
+        };
+        for (const auto& [name, contents] : files) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        TProgram program(LimitedMemory(environment_));
+        program.Process().setChildProcessModifier(LimitMemory);
+        program.Process().start();
+        QVERIFY(program.Process().waitForStarted(kStartMs));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(profiles + "quick_scan.xml") ||
+                                     program.Process().state() == QProcess::NotRunning,
+                                 kStartMs);
+        QCOMPARE(program.Process().state(), QProcess::Running);
+        QCOMPARE(QDir(profiles).entryList(QDir::Files, QDir::Name),
+                 QStringList({"old.xml.bad", "quick_scan.xml", "stored.xml.bad"}));
+        program.Process().terminate();
+        QVERIFY(program.Process().waitForFinished(kStartMs));
+        QCOMPARE(program.Process().exitCode(), 0);
     }
 
     // Before the main window exists, the tip is what a later start brings forward.
