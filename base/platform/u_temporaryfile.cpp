@@ -146,21 +146,28 @@ bool TTemporaryFile::LinkTo(const std::string& name)
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-bool TTemporaryFile::SyncAndClose()
+bool TTemporaryFile::Sync()
 {
-    const bool synced = ::fsync(descriptor_) == 0;
-    const int error = errno;
+    return ::fsync(descriptor_) == 0;
+}
+
+bool TTemporaryFile::Close()
+{
     const bool closed = ::close(descriptor_) == 0;
     descriptor_ = -1;
-    if (!synced)
-        errno = error;
-    return synced && closed;
+    return closed;
 }
 
 bool TTemporaryFile::Replace()
 {
-    // A rename is the only way to take the place of a file at once, and it
-    // needs a name: the unnamed file gets its hidden one just before.
+    // Synced while it has no name yet, so a kill during the sync (the slow
+    // part) leaves nothing behind. A rename is the only way to take the
+    // place of a file at once, and it needs a name: the unnamed file gets
+    // its hidden one just before.
+    if (!Sync()) {
+        Discard();
+        return false;
+    }
     if (name_.empty()) {
         const std::string hidden = NewHiddenName();
         if (!LinkTo(hidden)) {
@@ -169,7 +176,7 @@ bool TTemporaryFile::Replace()
         }
         name_ = hidden;
     }
-    if (!SyncAndClose() || ::rename(name_.c_str(), target_.c_str()) != 0) {
+    if (!Close() || ::rename(name_.c_str(), target_.c_str()) != 0) {
         Discard();
         return false;
     }
@@ -183,10 +190,10 @@ TRenameOutcome TTemporaryFile::PlaceNew(const TRenameCalls& calls)
     TRenameOutcome outcome = TRenameOutcome::Failed;
     if (name_.empty()) {
         // A link never replaces: the unnamed file takes the name or nothing.
-        if (::fsync(descriptor_) == 0)
+        if (Sync())
             outcome = LinkTo(target_) ? TRenameOutcome::Renamed
                                       : (errno == EEXIST ? TRenameOutcome::NameTaken : TRenameOutcome::Failed);
-    } else if (SyncAndClose()) {
+    } else if (Sync() && Close()) {
         outcome = RenameNoReplace(name_, target_, calls);
         if (outcome == TRenameOutcome::Renamed)
             ForgetName();

@@ -43,7 +43,8 @@ private:
     void ForgetName();
     // Gives the unnamed file the hidden name, so it can be renamed.
     bool LinkTo(const std::string& name);
-    bool SyncAndClose();
+    bool Sync();
+    bool Close();
     void Discard();
 
     std::string target_;

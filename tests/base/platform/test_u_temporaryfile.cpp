@@ -4,8 +4,11 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +18,24 @@
 #include "base/platform/u_filemove.h"
 #include "base/platform/u_wholefile.h"
 #include "tests/support/fake_system.h"
+
+namespace {
+
+// Set in a child process: its next fsync of a file kills it, the way a
+// kill -9 lands while a save waits for the disk.
+bool gKillAtFileSync = false;
+
+}  // namespace
+
+// Stands in for the system's fsync in this test program; passes every call
+// on unless a test asked otherwise.
+extern "C" int fsync(int descriptor)
+{
+    struct stat status {};
+    if (gKillAtFileSync && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        ::raise(SIGKILL);
+    return static_cast<int>(::syscall(SYS_fsync, descriptor));
+}
 
 namespace {
 
@@ -53,6 +74,25 @@ TEST(TemporaryFile, AKilledSaveLeavesTheOldFileAndNothingElse)
     TFakeSystem system;
     system.WriteFile("data/settings.xml", "old");
     KilledHalfWay([&] { ReplaceWholeFile(system.Path("data/settings.xml"), kBig); });
+    EXPECT_EQ(NamesIn(system.Path("data")), std::vector<std::string>{"settings.xml"});
+    EXPECT_EQ(system.ReadFile("data/settings.xml"), "old");
+}
+
+// The unnamed file got its hidden name before it was synced, so a kill
+// during the sync left a temporary beside the file (6 kills in 60).
+TEST(TemporaryFile, AKillWhileTheSaveIsSyncedLeavesTheOldFileAndNothingElse)
+{
+    TFakeSystem system;
+    system.WriteFile("data/settings.xml", "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        gKillAtFileSync = true;
+        ReplaceWholeFile(system.Path("data/settings.xml"), "new");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
     EXPECT_EQ(NamesIn(system.Path("data")), std::vector<std::string>{"settings.xml"});
     EXPECT_EQ(system.ReadFile("data/settings.xml"), "old");
 }
