@@ -15,6 +15,8 @@
 
 #include "base/platform/u_hexescapes.h"
 #include "base/platform/u_mountinfo.h"
+#include "base/platform/u_renamenoreplace.h"
+#include "base/platform/u_temporaryfile.h"
 #include "base/platform/u_xdgdirs.h"
 #include "base/u_bwfunc.h"
 
@@ -222,8 +224,18 @@ std::string TrashInfoText(const std::string& recordedPath)
 bool WriteRecord(int descriptor, const std::string& text)
 {
     const bool written = ::write(descriptor, text.data(), text.size()) ==
-                         static_cast<ssize_t>(text.size());
+                         static_cast<ssize_t>(text.size()) && ::fsync(descriptor) == 0;
     return ::close(descriptor) == 0 && written;
+}
+
+// The record, the trash's folders and their names are on the disk before
+// the file moves, so a power cut after the move leaves a file the trash
+// knows and can restore. Some file systems cannot sync a folder; there the
+// move goes on as before.
+void SyncTrashFolders(const std::string& trash)
+{
+    for (const std::string& folder : {trash + "/info", trash + "/files", trash, FolderOfFile(trash)})
+        SyncFolder(folder);
 }
 
 // The exclusive create makes the name ours even when another program trashes
@@ -261,8 +273,12 @@ bool MoveToTrash(const std::string& path, const TPlatformSources& sources, std::
     if (!LocateFile(path, file, reason) || !ChooseTrash(file, sources, place, reason) ||
         !ClaimName(file, place, claimed, record, reason))
         return false;
-    if (::rename(file.path.c_str(), (place.folder + "/files/" + claimed).c_str()) == 0)
+    SyncTrashFolders(place.folder);
+    if (::rename(file.path.c_str(), (place.folder + "/files/" + claimed).c_str()) == 0) {
+        SyncFolder(place.folder + "/files");
+        SyncFolder(file.folder);
         return true;
+    }
     const int error = errno;
     ::unlink(record.c_str());
     return Fail(reason, ErrorText(error));

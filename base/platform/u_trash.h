@@ -15,7 +15,8 @@
 // The ".trashinfo" record is claimed with an exclusive create before the
 // file moves; a name taken in the trash gets ".2", ".3", ... before its
 // extension, and a name too long for its record is shortened there (the
-// record keeps the full original path). The file is renamed, never
+// record keeps the full original path). The record and the trash's folders
+// are synced to the disk before the move. The file is renamed, never
 // copied, so a failure leaves it where it was and never deletes it. On
 // failure reason says why.
 bool MoveToTrash(const std::string& path, const TPlatformSources& sources, std::string& reason);

@@ -4,11 +4,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -18,24 +15,7 @@
 #include "base/platform/u_filemove.h"
 #include "base/platform/u_wholefile.h"
 #include "tests/support/fake_system.h"
-
-namespace {
-
-// Set in a child process: its next fsync of a file kills it, the way a
-// kill -9 lands while a save waits for the disk.
-bool gKillAtFileSync = false;
-
-}  // namespace
-
-// Stands in for the system's fsync in this test program; passes every call
-// on unless a test asked otherwise.
-extern "C" int fsync(int descriptor)
-{
-    struct stat status {};
-    if (gKillAtFileSync && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        ::raise(SIGKILL);
-    return static_cast<int>(::syscall(SYS_fsync, descriptor));
-}
+#include "tests/support/sync_spy.h"
 
 namespace {
 
@@ -86,7 +66,7 @@ TEST(TemporaryFile, AKillWhileTheSaveIsSyncedLeavesTheOldFileAndNothingElse)
     system.WriteFile("data/settings.xml", "old");
     const pid_t child = ::fork();
     if (child == 0) {
-        gKillAtFileSync = true;
+        KillAtNextFileSync();
         ReplaceWholeFile(system.Path("data/settings.xml"), "new");
         ::_exit(0);
     }

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <vector>
 
 #include "tests/support/fake_system.h"
+#include "tests/support/sync_spy.h"
 
 namespace {
 
@@ -42,6 +45,27 @@ TEST(Trash, FileOnTheHomeMountGoesToTheHomeTrashWithItsRecord)
     EXPECT_FALSE(system.Exists("music/a b%.mp3"));
     EXPECT_EQ(system.ReadFile(kHomeTrash + "/files/a b%.mp3"), "tune");
     ExpectRecord(system, kHomeTrash + "/info/a b%.mp3.trashinfo", system.Path("music/a%20b%25.mp3"));
+}
+
+// Neither the record nor the trash's folders were synced: a power cut
+// after the move could leave a file in the trash that no record names.
+TEST(Trash, TheRecordAndTheTrashFoldersReachTheDiskBeforeTheFileMoves)
+{
+    TFakeSystem system;
+    system.WriteMountTable("");
+    system.WriteFile("music/Ёлка 東京.mp3", "tune");
+    std::vector<std::string> synced;
+    SetSyncSpy([&](const std::string& path) {
+        synced.push_back(path + (system.Exists("music/Ёлка 東京.mp3") ? " before" : " after"));
+    });
+    const bool trashed = Trash(system, "music/Ёлка 東京.mp3");
+    SetSyncSpy({});
+    ASSERT_TRUE(trashed);
+    const std::string trash = system.Path(kHomeTrash);
+    for (const std::string& expected :
+         {trash + "/info/Ёлка 東京.mp3.trashinfo before", trash + "/info before", trash + "/files before",
+          trash + " before", trash + "/files after", system.Path("music") + " after"})
+        EXPECT_NE(std::find(synced.begin(), synced.end(), expected), synced.end()) << expected;
 }
 
 TEST(Trash, TakenNamesGetANumberBeforeTheExtension)
