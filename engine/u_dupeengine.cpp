@@ -5,7 +5,9 @@
 #include "engine/u_similarwordlinker.h"
 #include "engine/u_workthreads.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -256,6 +258,19 @@ std::optional<std::int32_t> TBWDupeEngine::InfoReadAhead() const
 
 namespace {
 
+// Whether this user may open the file or list the folder: a folder that
+// could not be listed lists nothing, and a file that could not be read
+// has no tags, as if there were none.
+bool MayRead(const std::string& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+bool ListsNothing(TBWDirectory& directory)
+{
+    return directory.DirCount() == 0 && directory.Files()->Count() == 0;
+}
+
 std::optional<TBWFolderIdentity> IdentityOf(const TBWDirectory& directory)
 {
     if (const auto* disk = dynamic_cast<const TBWDirWin*>(&directory); disk && disk->Identity())
@@ -276,6 +291,9 @@ void TBWDupeEngine::CollectOnce(TBWDirectory& directory, TBWListingAhead* ahead,
 {
     DoSteps(0);  // a stop is answered between folders too: a walk can be long
     directory.LoadForWalk(ahead);
+    if (dynamic_cast<const TBWDirWin*>(&directory) && ListsNothing(directory) &&
+        !MayRead(directory.RealPath(), R_OK | X_OK))
+        unreadFolders_.Add(directory.RealPath());
     if (const auto identity = IdentityOf(directory); identity && !seen.insert(*identity).second)
         return;
     TBWFileList* files = directory.Files();
@@ -313,8 +331,12 @@ void TBWDupeEngine::AnalyseBanlist()
 bool TBWDupeEngine::PrepareWords(TBWMp3File& file)
 {
     if (ComparesByTags(profile_.CompType)) {
-        if (file.Title().empty() || file.Artist().empty())
+        if (file.Title().empty() || file.Artist().empty()) {
+            // Tags are prepared on one thread, which alone adds here.
+            if (const std::string path = file.FullPath(); !MayRead(path, R_OK))
+                uncomparedFiles_.Add(path);
             return false;
+        }
         file.SetText(WordsTagText(file, profile_.CompType));
     }
     // A comparison by content gives every file the word of its content: the

@@ -69,9 +69,12 @@ public:
     bool Stopped() const { return stopped_; }
     // Why the scan failed; empty when it did not.
     const std::string& Error() const { return error_; }
-    // Files of a scan by content whose content could not be read: they were
-    // compared with no other file.
+    // Files of a scan by content or by tags whose content or tags could not
+    // be read: they were compared with no other file.
     const TBWUnreadFiles& UncomparedFiles() const { return uncomparedFiles_; }
+    // Folders of the directories scanned that could not be listed: their
+    // files took no part.
+    const TBWUnreadFiles& UnreadFolders() const { return unreadFolders_; }
     // The current job's caption and item count (0 when it gives none); read
     // from any thread while the scan runs.
     std::string StepCaption() const;
@@ -146,6 +149,7 @@ private:
     std::atomic<bool> finished_{false};
     bool stopped_ = false;
     TBWUnreadFiles uncomparedFiles_;
+    TBWUnreadFiles unreadFolders_;
     std::string error_;
     // One thread that runs the scan, made by Start.
     std::optional<TBWThreadPool> worker_;

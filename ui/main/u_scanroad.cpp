@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@ public:
     std::uint64_t StepCount() const override { return engine_.StepCount(); }
     TBWDupeFileList& Results() override { return engine_.Results(); }
     TBWUnreadFiles UncomparedFiles() const override { return engine_.UncomparedFiles(); }
+    TBWUnreadFiles UnreadFolders() const override { return engine_.UnreadFolders(); }
 
 private:
     TBWDupeEngine engine_;
@@ -130,12 +132,24 @@ QString LeftOutText(const std::vector<std::string>& paths)
            NamedFiles(paths, paths.size());
 }
 
-QString UncomparedText(const TBWUnreadFiles& files)
+QString UncomparedText(const TBWUnreadFiles& files, TBWCompType compType)
 {
-    return ByCount(files.count,
-                   QStringLiteral("1 file is empty or could not be read, so it was not compared by content:"),
-                   QStringLiteral("%1 files are empty or could not be read, so they were not compared by content:")) +
-           NamedFiles(files.paths, files.count);
+    const QString told =
+        ComparesByTags(compType)
+            ? ByCount(files.count, QStringLiteral("1 file could not be read, so its tags were not compared:"),
+                      QStringLiteral("%1 files could not be read, so their tags were not compared:"))
+            : ByCount(files.count,
+                      QStringLiteral("1 file is empty or could not be read, so it was not compared by content:"),
+                      QStringLiteral("%1 files are empty or could not be read, so they were not compared by "
+                                     "content:"));
+    return told + NamedFiles(files.paths, files.count);
+}
+
+QString UnreadFoldersText(const TBWUnreadFiles& folders)
+{
+    return ByCount(folders.count, QStringLiteral("1 folder could not be read, so its files were not scanned:"),
+                   QStringLiteral("%1 folders could not be read, so their files were not scanned:")) +
+           NamedFiles(folders.paths, folders.count);
 }
 
 QString UncomparedDetails(const TBWUnreadFiles& files)
@@ -304,7 +318,7 @@ void TScanRoad::Finish(std::unique_ptr<TScanWorker> worker, const std::string& p
     profile.LastTime = std::chrono::duration<double>(taken).count() / kSecondsPerDay;
     profile.LastRun = std::floor(DaysNow());
 
-    TellUncomparedFiles(worker->UncomparedFiles());
+    TellUnread(*worker);
     TBWDupeFileList& results = worker->Results();
     if (results.Count() > 0) {
         host_.MinimiseMain();
@@ -348,15 +362,27 @@ QString TScanRoad::NothingFoundHere() const
     return noDisc.isEmpty() ? NothingFoundText(rsNegative) : noDisc;
 }
 
-void TScanRoad::TellUncomparedFiles(const TBWUnreadFiles& files)
+void TScanRoad::TellUnread(const TScanWorker& worker) const
 {
-    if (files.count == 0)
+    QStringList texts;
+    QStringList details;
+    const TBWUnreadFiles folders = worker.UnreadFolders();
+    if (folders.count > 0) {
+        texts << UnreadFoldersText(folders);
+        details << UncomparedDetails(folders);
+    }
+    const TBWUnreadFiles files = worker.UncomparedFiles();
+    if (files.count > 0) {
+        texts << UncomparedText(files, stores_.profile.CompType);
+        details << UncomparedDetails(files);
+    }
+    details.removeAll(QString());
+    if (texts.isEmpty())
         return;
-    const QString details = UncomparedDetails(files);
     if (details.isEmpty())
-        Prompts().ShowInformation(QStringLiteral("Corvella"), UncomparedText(files));
+        Prompts().ShowInformation(QStringLiteral("Corvella"), texts.join("\n\n"));
     else
-        Prompts().ShowInformationWithDetails(QStringLiteral("Corvella"), UncomparedText(files), details);
+        Prompts().ShowInformationWithDetails(QStringLiteral("Corvella"), texts.join("\n\n"), details.join('\n'));
 }
 
 void TScanRoad::ReloadLists()

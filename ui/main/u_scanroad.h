@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "engine/u_contentwords.h"
+#include "engine/u_cvprofile.h"
 
 class TScanMailbox;
 class TBWCVProfile;
@@ -27,7 +28,9 @@ class TMplManager;
 // (the first ten), and of files that could not be read, each in the grammar
 // of its number.
 QString LeftOutText(const std::vector<std::string>& paths);
-QString UncomparedText(const TBWUnreadFiles& files);
+QString UncomparedText(const TBWUnreadFiles& files, TBWCompType compType = ctContent);
+// Folders of the scan that could not be listed, naming them.
+QString UnreadFoldersText(const TBWUnreadFiles& folders);
 // Every path kept of them, when the text cannot name them all; else empty.
 QString UncomparedDetails(const TBWUnreadFiles& files);
 
@@ -64,6 +67,9 @@ public:
     // Files a scan by content could not read, and so compared with no
     // other file. Only once Finished.
     virtual TBWUnreadFiles UncomparedFiles() const { return {}; }
+    // Folders of the directories scanned that could not be listed. Only
+    // once Finished.
+    virtual TBWUnreadFiles UnreadFolders() const { return {}; }
 };
 
 // The program's engine over the model root, with its own copy of the profile.
@@ -121,7 +127,9 @@ private:
     void ReloadLists();
     // What the user is told of a scan that found nothing.
     QString NothingFoundHere() const;
-    static void TellUncomparedFiles(const TBWUnreadFiles& files);
+    // Names the folders that could not be listed and the files that could
+    // not be read, in one message.
+    void TellUnread(const TScanWorker& worker) const;
 
     TScanStores stores_;
     // The directories the run scanned.

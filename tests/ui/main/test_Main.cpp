@@ -18,6 +18,9 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/HUtils.h"
 #include "base/platform/u_registrystore.h"
 #include "ui/main/u_loadproblems.h"
@@ -138,6 +141,46 @@ public:
 private:
     bool stopped_ = false;
     TBWDupeFileList results_;
+};
+
+// The program's engine, run as the user "nobody" while it scans when the
+// test runs as root, who may read every folder: a folder closed to its
+// user is met as a user meets it. The road's own files are written as
+// root again, once the scan has ended.
+class TScanAsUser : public TScanWorker {
+public:
+    explicit TScanAsUser(const TBWCVProfile& profile) : engine_(MakeEngineWorker(FSDrive(), profile)) {}
+    ~TScanAsUser() override { BackToRoot(); }
+
+    void Start(const std::vector<std::string>& directories, TScanMailbox& mailbox) override
+    {
+        constexpr uid_t kNobody = 65534;
+        asNobody_ = ::geteuid() == 0 && ::seteuid(kNobody) == 0;
+        engine_->Start(directories, mailbox);
+    }
+    bool Finished() const override
+    {
+        if (!engine_->Finished())
+            return false;
+        BackToRoot();
+        return true;
+    }
+    void RequestStop() override { engine_->RequestStop(); }
+    std::string Error() const override { return engine_->Error(); }
+    std::uint64_t StepCount() const override { return engine_->StepCount(); }
+    TBWDupeFileList& Results() override { return engine_->Results(); }
+    TBWUnreadFiles UncomparedFiles() const override { return engine_->UncomparedFiles(); }
+    TBWUnreadFiles UnreadFolders() const override { return engine_->UnreadFolders(); }
+
+private:
+    void BackToRoot() const
+    {
+        if (asNobody_ && ::seteuid(0) == 0)
+            asNobody_ = false;
+    }
+
+    std::unique_ptr<TScanWorker> engine_;
+    mutable bool asNobody_ = false;
 };
 
 QString ShownEditorPage(QWidget& dialog)
@@ -801,6 +844,38 @@ private slots:
         Action(window, "aRunProfile")->trigger();
         QVERIFY(prompts.Done());
         QVERIFY(!prompts.Asked().back().text.contains("every file is in the collection already"));
+    }
+
+    // A folder the user may not list and a file the user may not read, in a
+    // scan by tags: both are named after the scan, not passed over.
+    void unreadableFoldersAndFilesAreNamedAfterTheScan()
+    {
+        QTemporaryDir music;
+        const QString fixture = QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3";
+        QVERIFY(QDir(music.path()).mkpath("Closed Ёлка"));
+        for (const QString& name : {"Alpha Beta Gamma.mp3", "Closed Ёлка/Song.mp3", "Locked 東京.mp3"})
+            QVERIFY(QFile::copy(fixture, music.filePath(name)));
+        {
+            TBWCVProfile profile;
+            profile.NewProfile();
+            profile.SetProfileName("by_tags");
+            profile.CompType = ctTags;
+            profile.DirPath = {music.path().toStdString()};
+            QVERIFY(profile.SaveProfile());
+        }
+        ::chmod(QFile::encodeName(music.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(music.filePath("Closed Ёлка")).constData(), 0);
+        ::chmod(QFile::encodeName(music.filePath("Locked 東京.mp3")).constData(), 0);
+        TfCorvella4 window([](const TBWCVProfile& profile) { return std::make_unique<TScanAsUser>(profile); });
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Information,
+                              "1 folder could not be read, so its files were not scanned:\n" + music.path() +
+                                  "/Closed Ёлка/\n\n1 file could not be read, so its tags were not compared:\n" +
+                                  music.path() + "/Locked 東京.mp3")
+            .ExpectMessage(PromptKind::Information, "No duplicates were found.");
+        Action(window, "aRunProfile")->trigger();
+        QVERIFY(prompts.Done());
+        ::chmod(QFile::encodeName(music.filePath("Closed Ёлка")).constData(), 0755);
     }
 
     // "Copy new songs from a CD" with the disc's folder empty (a fixed mount

@@ -32,6 +32,7 @@ public:
         std::string error;
         std::vector<TBWFile*> linked;  // linked to the first one
         TBWUnreadFiles uncompared;
+        TBWUnreadFiles unreadFolders;
     };
 
     TFakeWorker(Script script, bool& alive, std::vector<std::string>& scanned)
@@ -55,6 +56,7 @@ public:
     std::uint64_t StepCount() const override { return 0; }
     TBWDupeFileList& Results() override { return results_; }
     TBWUnreadFiles UncomparedFiles() const override { return script_.uncompared; }
+    TBWUnreadFiles UnreadFolders() const override { return script_.unreadFolders; }
 
     bool stopped_ = false;
 
@@ -294,7 +296,9 @@ private slots:
         script_.linked = TwoFiles();
         script_.uncompared.Add("/m/Ёлка.mp3");
         script_.uncompared.Add("/m/東京.mp3");
+        script_.unreadFolders.Add("/m/Κλειστό/");
         prompts.ExpectMessage(PromptKind::Information,
+                              "1 folder could not be read, so its files were not scanned:\n/m/Κλειστό/\n\n"
                               "2 files are empty or could not be read, so they were not compared by content:\n"
                               "/m/Ёлка.mp3\n/m/東京.mp3");
         host_.observe = [&prompts] { return QStringLiteral(" told=%1").arg(prompts.Asked().size()); };
