@@ -1,5 +1,5 @@
 // The configuration wizard: its first page, the sensitivity presets of a
-// simple duplicate scan, the last page, the master directory road (the
+// simple duplicate scan, the last page, the CD drive page of new songs, the master directory road (the
 // duplicates' page after the master was chosen, and the summary of both),
 // and the help F1 opens on a page.
 #include "gallery.h"
@@ -15,22 +15,11 @@
 #include "ui/common/u_helpwindow.h"
 #include "ui/common/u_radiogroup.h"
 #include "ui/configwizard/u_wizchoices.h"
+#include "ui/configwizard/u_wizoperation.h"
 #include "ui/configwizard/u_wizseqmain.h"
 #include "ui/wizard/u_wizdirsel.h"
 
 namespace {
-
-// The wizard of a new profile on its first page, moved on the given number
-// of pages along the simple duplicate scan.
-std::unique_ptr<QWidget> WizardAfter(int pages)
-{
-    CurrentProfile().NewProfile();
-    auto wizard = std::make_unique<TfpWizard>();
-    wizard->Start(std::make_unique<TWSMain>());
-    for (int page = 0; page < pages; ++page)
-        wizard->bNext->click();
-    return wizard;
-}
 
 // Music folders of a user's home, to choose in the directory pages.
 std::string MusicFolder(const char* name)
@@ -49,6 +38,23 @@ void ChooseFolder(TfpWizard& wizard, const std::string& folder)
 {
     auto* page = static_cast<TfrWizDirSel*>(wizard.CurrentPageFrame());
     page->SelectPath(folder);
+}
+
+// The wizard of a new profile on its first page, moved on the given number
+// of pages along the road of the operation, the collection chosen on the
+// directory page.
+std::unique_ptr<QWidget> WizardAfter(int pages, TWizOperation operation = opScan)
+{
+    CurrentProfile().NewProfile();
+    auto wizard = std::make_unique<TfpWizard>();
+    wizard->Start(std::make_unique<TWSMain>());
+    static_cast<TfrWizOperation*>(wizard->CurrentPageFrame())->rgOp->Buttons()->button(operation)->click();
+    for (int page = 0; page < pages; ++page) {
+        if (page == 1)
+            ChooseFolder(*wizard, MusicFolder("Collection"));
+        wizard->bNext->click();
+    }
+    return wizard;
 }
 
 // The master directory road up to the duplicates' directory page, then on
@@ -87,6 +93,9 @@ GalleryEntry pageHelp("config_wizard_help", [] {
     return Overlaid(*wizard, help, QPoint(24, 40));
 });
 GalleryEntry presets("config_wizard_presets", [] { return WizardAfter(2); });
+// The drive of the CD with new songs: nothing chosen yet, the collection
+// chosen before.
+GalleryEntry cdDrive("config_wizard_cd_drive", [] { return WizardAfter(2, opCopyFromCD); });
 GalleryEntry finish("config_wizard_finish", [] { return WizardAfter(4); });
 
 }  // namespace

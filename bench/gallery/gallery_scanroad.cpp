@@ -1,5 +1,5 @@
-// What a scan that found nothing says, what it says of files it could not
-// read or store, in the message boxes the program shows them in.
+// What a scan that found nothing says, what it says of folders and files it
+// could not read or store, in the message boxes the program shows them in.
 #include "gallery.h"
 
 #include "engine/u_cvprofile.h"
@@ -29,6 +29,17 @@ GalleryEntry unreadFiles("scan_unread_files", [] {
         if (box->buttonRole(button) == QMessageBox::ActionRole)
             button->click();
     return box;
+});
+
+// A folder the user may not list and a file whose tags could not be read.
+GalleryEntry unreadFolders("scan_unread_folders", [] {
+    TBWUnreadFiles folders;
+    folders.Add("/home/ann/Music/Κλειστό/");
+    TBWUnreadFiles files;
+    files.Add("/home/ann/Music/Locked 東京.mp3");
+    return std::make_unique<QMessageBox>(QMessageBox::Information, "Corvella",
+                                         UnreadFoldersText(folders) + "\n\n" + UncomparedText(files, ctTags),
+                                         QMessageBox::Ok);
 });
 
 GalleryEntry leftOut("scan_left_out", [] {

@@ -46,6 +46,8 @@ QString TfrWizCDSel::Validate()
     const QString collection = QString::fromStdString(dirs.front());
     switch (PathRelation(dirs.front(), disc)) {
     case prEqual:
+        return QStringLiteral("\"%1\" is your collection. Please choose the drive that holds the CD.")
+            .arg(collection);
     case prBInsideA:
         return QStringLiteral("\"%1\" is in your collection \"%2\". Please choose the drive that holds the CD.")
             .arg(QString::fromStdString(disc), collection);

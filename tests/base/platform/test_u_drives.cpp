@@ -194,7 +194,7 @@ TEST(Drives, AMediumOrImageUnnamedByTheLinksGivesTheLabelOfItsFileSystem)
 // the drive carries its label whether or not udev's label links are there.
 TEST(Drives, AMountedFileSystemIsNamedByItsLabel)
 {
-    for (const std::string label : {"JAZZ_CD3", "\u00c9t\u00e9_CD4"}) {
+    for (const std::string label : {"ROCK_CD1", "M\u00fasica_CD2"}) {
         const TMountedVolume volume(label);
         if (!volume.Mounted())
             GTEST_SKIP() << volume.Why();

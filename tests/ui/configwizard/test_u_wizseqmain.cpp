@@ -273,7 +273,7 @@ private slots:
         const std::string holdingRock = rock.substr(0, rock.size() - std::string("Rock/").size());
         ScriptedPrompts prompts;
         prompts.ExpectMessage(PromptKind::Warning, "Please choose a folder.")
-            .ExpectMessage(PromptKind::Warning, "\"" + QString::fromStdString(rock) + "\" is in your collection")
+            .ExpectMessage(PromptKind::Warning, "\"" + QString::fromStdString(rock) + "\" is your collection.")
             .ExpectMessage(PromptKind::Warning, "Live/\" is in your collection")
             .ExpectMessage(PromptKind::Warning, "\"" + QString::fromStdString(holdingRock) + "\" holds your collection");
         WhenModal([&](QWidget& dialog) {
