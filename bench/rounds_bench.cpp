@@ -2,7 +2,8 @@
 // turn (A B A B ...), so that a machine shared with other work slows them
 // alike: per command the median and the range of its wall times, its peak
 // memory, and the ratio of its median to the last command's, the yardstick
-// (a walk such as "fdfind -u -t f DIR", or a peer program). With --in-use,
+// (a walk such as "fdfind -u -t f DIR", or a peer program), and the median
+// of the processor time each took. With --in-use,
 // another program allocates, fills and frees that many megabytes right
 // before every run, as on a desktop where other programs run between two
 // scans: the memory it leaves is scattered, and a scan that wants large
@@ -24,6 +25,7 @@ namespace {
 
 struct TRun {
     double seconds = 0;
+    double processorSeconds = 0;  // user and system, which another program's load alters less
     double peakMB = 0;
     bool failed = false;
 };
@@ -48,6 +50,8 @@ TRun Run(const std::string& command)
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    run.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     return run;
 }
@@ -116,16 +120,17 @@ int main(int argc, char** argv)
     std::vector<double> medians;
     bool failed = false;
     for (std::size_t c = 0; c < commands.size(); ++c) {
-        std::vector<double> seconds, peaks;
+        std::vector<double> seconds, processor, peaks;
         for (const TRun& run : runs[c]) {
             seconds.push_back(run.seconds);
+            processor.push_back(run.processorSeconds);
             peaks.push_back(run.peakMB);
             failed |= run.failed;
         }
         medians.push_back(Median(seconds));
-        std::printf("%zu: median %.3f s (%.3f-%.3f), peak %.0f MB: %s\n", c + 1, medians.back(),
+        std::printf("%zu: median %.3f s (%.3f-%.3f), processor %.3f s, peak %.0f MB: %s\n", c + 1, medians.back(),
                     *std::min_element(seconds.begin(), seconds.end()),
-                    *std::max_element(seconds.begin(), seconds.end()),
+                    *std::max_element(seconds.begin(), seconds.end()), Median(processor),
                     *std::max_element(peaks.begin(), peaks.end()), commands[c].c_str());
     }
     for (std::size_t c = 0; c + 1 < commands.size(); ++c)

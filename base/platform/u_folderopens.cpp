@@ -22,21 +22,23 @@ struct TKeptFolder {
 
 thread_local TKeptFolder kept;
 
-// Keeps the folder of the file at path open (its path up to the last "/"),
-// unless it is already; false when it could not be opened.
+// Keeps the folder of the file at path open (its path up to the last "/")
+// once a second file of it comes right after the first: a file of a folder
+// met alone would cost two opens for one. False while it keeps none.
 bool KeepFolderOf(const std::string& path, std::size_t nameStart)
 {
-    if (kept.descriptor >= 0 && kept.path.size() == nameStart && path.compare(0, nameStart, kept.path) == 0)
+    const bool same = kept.path.size() == nameStart && path.compare(0, nameStart, kept.path) == 0;
+    if (same && kept.descriptor >= 0)
         return true;
-    kept.Close();
+    if (!same) {
+        kept.Close();
+        kept.path.assign(path, 0, nameStart);
+        return false;
+    }
     // O_PATH: only a handle to walk from, never read; it needs no permission
     // to read the folder, as opening a file in it by its path needs none.
-    const int descriptor = ::open(path.substr(0, nameStart).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    kept.descriptor = descriptor;
-    kept.path.assign(path, 0, nameStart);
-    return true;
+    kept.descriptor = ::open(kept.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return kept.descriptor >= 0;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Opens of files by way of their folder. The kernel walks every folder of a
 // path at each open; a thread that reads many files of one folder after
-// another (a scan's reading threads) keeps the folder open and opens each
-// file by its name in it, a walk of one step. Only while the thread holds a
+// another (a scan's reading threads) keeps the folder open from its second
+// file on and opens each file by its name in it, a walk of one step; files
+// read in another order (by size, say) are opened by their paths, which
+// costs no more than before. Only while the thread holds a
 // TBWFolderOpens: a folder held open keeps its volume from being unmounted,
 // so nothing keeps one once the reads are done.
 #pragma once
