@@ -11,6 +11,7 @@
 #include <climits>
 #include <mutex>
 #include <regex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,13 +30,18 @@ struct THiddenName {
     std::string id;  // "PID-N": the process and the number of the name in it
 };
 
-// Unique per process and call, so two threads writing the same file never
-// share a temporary file; the leading dot hides it and keeps it out of
-// "*.xml" listings. A long name is shortened to leave room for the mark.
-THiddenName HiddenNameFor(const std::string& target, TTemporaryFile::TPurpose purpose)
+// Unique per process and call, so two threads never share a name or a record.
+std::string NewId()
 {
     static std::atomic<unsigned> counter{0};
-    const std::string id = std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// The leading dot hides a temporary file and keeps it out of "*.xml"
+// listings. A long name is shortened to leave room for the mark.
+THiddenName HiddenNameFor(const std::string& target, TTemporaryFile::TPurpose purpose)
+{
+    const std::string id = NewId();
     const std::string mark = (purpose == TTemporaryFile::tpSave ? kSaveMark : kMoveMark) + id;
     const std::string folder = FolderOfFile(target);
     const std::string name = NameOf(target).substr(0, NAME_MAX - 1 - mark.size());
@@ -59,23 +65,23 @@ std::string RecordFolder()
     return gRecordFolder;
 }
 
-// The record of a hidden name, written before the name is taken: a file
-// named by the id that holds the path. Gives the record's path; empty when
-// nothing is recorded (a folder that cannot be written leaves the file
-// unrecorded rather than unwritten).
-std::string WriteRecord(const THiddenName& hidden)
+// A record, written before what it records is made: a file of the record
+// folder holding text. Gives the record's path; empty when nothing is
+// recorded (a folder that cannot be written leaves the file unrecorded
+// rather than unwritten).
+std::string WriteRecord(const std::string& name, const std::string& text)
 {
     const std::string folder = RecordFolder();
     if (folder.empty())
         return {};
     ::mkdir(folder.c_str(), 0700);
-    const std::string record = folder + "/" + hidden.id;
+    const std::string record = folder + "/" + name;
     const int descriptor = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return {};
-    const ssize_t written = ::write(descriptor, hidden.path.data(), hidden.path.size());
+    const ssize_t written = ::write(descriptor, text.data(), text.size());
     ::close(descriptor);
-    if (written == static_cast<ssize_t>(hidden.path.size()))
+    if (written == static_cast<ssize_t>(text.size()))
         return record;
     ::unlink(record.c_str());
     return {};
@@ -84,6 +90,17 @@ std::string WriteRecord(const THiddenName& hidden)
 bool Running(pid_t process)
 {
     return ::kill(process, 0) == 0 || errno != ESRCH;
+}
+
+// The process of a record name "PID-N"; 0 when it is none.
+pid_t ProcessOfId(std::string_view id)
+{
+    static const std::regex kId(R"(([0-9]{1,10})-[0-9]+)");
+    std::match_results<std::string_view::const_iterator> match;
+    if (!std::regex_match(id.begin(), id.end(), match, kId))
+        return 0;
+    const long long process = std::stoll(match[1].str());
+    return process > 0 && process <= INT_MAX ? static_cast<pid_t>(process) : 0;
 }
 
 }  // namespace
@@ -125,7 +142,7 @@ bool TTemporaryFile::OpenNamed()
 std::string TTemporaryFile::NewHiddenName()
 {
     const THiddenName hidden = HiddenNameFor(target_, purpose_);
-    record_ = WriteRecord(hidden);
+    record_ = WriteRecord(hidden.id, hidden.path);
     return hidden.path;
 }
 
@@ -257,23 +274,24 @@ void RecordTemporariesIn(const std::string& folder)
 
 namespace {
 
-// The path a record holds: a record is one short write of this program's,
-// so anything that is no regular file of at most a path's length is no
+// The text a record holds: a record is one short write of this program's,
+// so anything that is no regular file of at most a few paths' length is no
 // record (opened without waiting, so a FIFO put there cannot hang a start).
-bool ReadRecord(const std::string& record, std::string& path)
+bool ReadRecord(const std::string& record, std::string& text)
 {
+    constexpr std::size_t kLongest = kRecordPaths * (PATH_MAX + 1);
     const int descriptor = ::open(record.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     struct stat status {};
-    char buffer[PATH_MAX + 1];
+    std::string buffer(kLongest + 1, '\0');
     ssize_t got = -1;
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        got = ::read(descriptor, buffer, sizeof buffer);
+        got = ::read(descriptor, buffer.data(), buffer.size());
     ::close(descriptor);
-    if (got < 0 || got > PATH_MAX)
+    if (got < 0 || static_cast<std::size_t>(got) > kLongest)
         return false;
-    path.assign(buffer, static_cast<std::size_t>(got));
+    text = buffer.substr(0, static_cast<std::size_t>(got));
     return true;
 }
 
@@ -293,14 +311,10 @@ std::vector<std::string> EntryNames(const std::string& folder)
 
 int RemoveRecordedTemporaries(const std::string& recordFolder)
 {
-    static const std::regex kRecord(R"(([0-9]{1,10})-[0-9]+)");
     int removed = 0;
     for (const std::string& id : EntryNames(recordFolder)) {
-        std::smatch match;
-        if (!std::regex_match(id, match, kRecord))
-            continue;
-        const long long process = std::stoll(match[1].str());
-        if (process <= 0 || process > INT_MAX || Running(static_cast<pid_t>(process)))
+        const pid_t process = ProcessOfId(id);
+        if (process == 0 || Running(process))
             continue;
         const std::string record = recordFolder + "/" + id;
         std::string path;
@@ -311,4 +325,28 @@ int RemoveRecordedTemporaries(const std::string& recordFolder)
         ::unlink(record.c_str());
     }
     return removed;
+}
+
+std::string WriteKindRecord(const std::string& kind, const std::string& text)
+{
+    return WriteRecord(kind + "-" + NewId(), text);
+}
+
+std::vector<TLeftRecord> RecordsLeftBehind(const std::string& recordFolder, const std::string& kind)
+{
+    std::vector<TLeftRecord> left;
+    const std::string prefix = kind + "-";
+    for (const std::string& name : EntryNames(recordFolder)) {
+        if (!name.starts_with(prefix))
+            continue;
+        const pid_t process = ProcessOfId(std::string_view(name).substr(prefix.size()));
+        if (process == 0 || Running(process))
+            continue;
+        TLeftRecord record{recordFolder + "/" + name, {}};
+        if (!ReadRecord(record.path, record.text))
+            ::unlink(record.path.c_str());
+        else
+            left.push_back(std::move(record));
+    }
+    return left;
 }

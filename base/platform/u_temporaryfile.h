@@ -9,7 +9,9 @@
 // and RemoveRecordedTemporaries clears the recorded ones of dead processes.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/platform/u_renamenoreplace.h"
 
@@ -70,3 +72,20 @@ void RecordTemporariesIn(const std::string& folder);
 // removes only a file of the hidden name it was made for. Gives how many
 // files went.
 int RemoveRecordedTemporaries(const std::string& recordFolder);
+
+// Records of other files the program keeps in a user's folder for a while
+// (a Replace's copy), in the same folder under names of their own kind,
+// "KIND-PID-N", which RemoveRecordedTemporaries leaves alone. A record
+// holds at most this many paths.
+inline constexpr std::size_t kRecordPaths = 3;
+// Writes a record of kind holding text, before what it records is made;
+// gives its path, empty when nothing is recorded.
+std::string WriteKindRecord(const std::string& kind, const std::string& text);
+struct TLeftRecord {
+    std::string path;
+    std::string text;
+};
+// The records of kind in recordFolder whose process no longer runs; the
+// caller deals with what each records, then removes it. Files there that
+// are no records go.
+std::vector<TLeftRecord> RecordsLeftBehind(const std::string& recordFolder, const std::string& kind);

@@ -8,9 +8,13 @@
 #include <ostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/platform/u_drives.h"
 #include "base/platform/u_platformsources.h"
+
+// The names of the entries of a folder (an absolute path), sorted.
+std::vector<std::string> NamesIn(const std::string& folder);
 
 // Lets a failed comparison of drive lists show the drives.
 void PrintTo(const TBWDrive& drive, std::ostream* out);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/HUtils.h"
+#include "base/platform/u_replacerecord.h"
 #include "base/platform/u_temporaryfile.h"
 #include "base/u_bwfunc.h"
 #include "engine/u_cvprofile.h"
@@ -174,6 +175,7 @@ int RunCorvella(int argc, char** argv)
     RemoveStaleTemporaries(AppPaths().dataFolder + "profiles");
     RecordTemporariesIn(AppPaths().dataFolder + kTemporaryRecords);
     RemoveRecordedTemporaries(AppPaths().dataFolder + kTemporaryRecords);
+    FinishRecordedReplaces(AppPaths().dataFolder + kTemporaryRecords);
     MakeGlobalObjects();
     GenSettings().LoadOrCreate();
     LoadProblems().SettingsLoaded(GenSettings());

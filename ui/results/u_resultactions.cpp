@@ -1,5 +1,6 @@
 #include "ui/results/u_resultactions.h"
 
+#include "base/platform/u_replacerecord.h"
 #include "base/platform/u_wholefile.h"
 #include "base/HUtils.h"
 #include "base/u_bwfunc.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -458,13 +460,16 @@ std::string TResultFileActions::PlaceReplacement(TBWFile& duplicate, TBWFile& re
     // The extension tells every program the format: WMA bytes never go under ".mp3".
     const std::string name =
         referenceName.stem().string() + std::filesystem::path(duplicate.Name()).extension().string();
-    // The copy is whole beside the reference before the reference goes, under a hidden name no scan lists.
+    // The copy is whole beside the reference before the reference goes, under a hidden name no scan lists,
+    // and recorded before it is made, so that a start after a crash ends the Replace.
     std::string reason;
     std::string copy;
-    if (PlaceUnderFreeName(folder, "." + name + ".replacing",
-                           [&](const std::string& path) { return files_.Copy(duplicate.FullPath(), path, reason); },
-                           copy)
-        != TRenameOutcome::Renamed) {
+    std::unique_ptr<TReplaceRecord> record;
+    const auto copyTo = [&](const std::string& path) {
+        record = std::make_unique<TReplaceRecord>(path, reference.FullPath(), folder + name);
+        return files_.Copy(duplicate.FullPath(), path, reason);
+    };
+    if (PlaceUnderFreeName(folder, ReplacementCopyName(name), copyTo, copy) != TRenameOutcome::Renamed) {
         Prompts().ShowError(kCaption, "The copy process failed: " + Utf8(reason) + ".");
         return {};
     }

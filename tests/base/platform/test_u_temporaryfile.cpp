@@ -19,15 +19,6 @@
 
 namespace {
 
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs work in a child process that the system kills as soon as it writes
 // past 64 KiB (SIGXFSZ), the way a kill -9 lands in the middle of a save.
 // Gives the child's process id once it is dead and reaped.

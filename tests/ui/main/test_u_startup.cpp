@@ -187,7 +187,8 @@ private slots:
     }
 
     // Saves killed where the file system has no unnamed files leave hidden
-    // temporaries named after their process; the next start clears them.
+    // temporaries named after their process, a Replace killed half-way its
+    // recorded copy; the next start clears the one and ends the other.
     void theTemporariesOfAProcessThatIsGoneAreRemovedAtStartUp()
     {
         const pid_t gone = ::fork();
@@ -201,11 +202,27 @@ private slots:
             QFile file(name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        // A Replace killed after its reference went to the Trash: the copy
+        // waiting under a hidden name in the user's music takes its place.
+        const QString music = home_.path() + "/Музыка 日本/";
+        QDir().mkpath(music);
+        QDir().mkpath(dataFolder_ + "/temporaries");
+        QFile copy(music + ".Song.wma.replacing");
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write("replacement");
+        copy.close();
+        QFile record(dataFolder_ + "/temporaries/replace-" + QString::number(gone) + "-0");
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write((music + ".Song.wma.replacing").toUtf8() + '\0' + (music + "Song.mp3").toUtf8() + '\0' +
+                     (music + "Song.wma").toUtf8());
+        record.close();
         TProgram program(environment_);
         program.Process().start();
         QTRY_VERIFY_WITH_TIMEOUT(Listening() && QFile::exists(dataFolder_ + "/profiles/quick_scan.xml"), kStartMs);
         for (const QString& name : left)
             QVERIFY2(!QFile::exists(name), qPrintable(name));
+        QCOMPARE(QDir(music).entryList(QDir::Files | QDir::Hidden), QStringList({"Song.wma"}));
+        QVERIFY(!QFile::exists(record.fileName()));
         program.Process().terminate();
         QVERIFY(program.Process().waitForFinished(kStartMs));
     }

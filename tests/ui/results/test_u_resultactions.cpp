@@ -7,6 +7,7 @@
 #include "tests/support/mounted_volume.h"
 #include "tests/ui/mpl_test_folders.h"
 #include "ui/common/u_cvgensettings.h"
+#include "base/platform/u_temporaryfile.h"
 #include "ui/results/u_fileoperations.h"
 #include "ui/results/u_resultactions.h"
 #include "ui/results/u_resultsmodel.h"
@@ -34,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -88,9 +90,12 @@ public:
             reason = "the trash is full";
             return false;
         }
+        if (beforeTrash)
+            beforeTrash();
         return TDiskFileOperations::Trash(path, reason);
     }
     std::set<std::string> refused;
+    std::function<void()> beforeTrash;
 };
 
 // A group "best.mp3" (reference) with duplicates a, b, c in the folder "Rock/".
@@ -445,6 +450,38 @@ private slots:
         stat(referencePath.c_str(), &info);
         QCOMPARE(bool(info.st_mode & S_IWUSR), overwrite);
         QCOMPARE(group.files.Shown(), (TTexts{"R best.mp3", "D a.mp3", "D b.mp3", "D c.mp3"}));
+    }
+
+    // Replace's copy waits hidden beside the reference while the reference
+    // goes to the Trash; a crash there left it hidden for ever. It is
+    // recorded until the Replace ends, so a start after a crash finds it.
+    void theReplacementCopyIsRecordedWhileTheReferenceGoes()
+    {
+        TGroupFixture group;
+        QTemporaryDir data;
+        const QString records = data.path() + "/temporaries";
+        RecordTemporariesIn(records.toStdString());
+        QByteArray recorded;
+        group.operations.beforeTrash = [&] {
+            for (const QString& name : QDir(records).entryList({"replace-*"}, QDir::Files)) {
+                QFile record(records + "/" + name);
+                QVERIFY(record.open(QIODevice::ReadOnly));
+                recorded += record.readAll();
+            }
+        };
+        TResultFileActions actions = group.Actions();
+        actions.ConfirmReplace = [](const std::string&, const std::string&) { return true; };
+        const std::string referencePath = group.reference->FullPath();
+        QVERIFY(actions.Replace(group.files.EntryOf(group.duplicates[0])));
+        RecordTemporariesIn("");
+        const std::string folder = referencePath.substr(0, referencePath.rfind('/') + 1);
+        QCOMPARE(recorded.split('\0'), QList<QByteArray>({QByteArray::fromStdString(folder + ".best.mp3.replacing"),
+                                                          QByteArray::fromStdString(referencePath),
+                                                          QByteArray::fromStdString(folder + "best.mp3")}));
+        QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
+        QCOMPARE(ReadWholeFile(referencePath), std::string("Rock/a.mp3"));
+        QFile::remove(TrashFolder() + "/files/best.mp3");
+        QFile::remove(TrashFolder() + "/info/best.mp3.trashinfo");
     }
 
     void replaceDoesNothingOnCancelOrOnAReference()
