@@ -207,12 +207,37 @@ TMplState TMplIO::LoadFromBytes(std::string_view bytes)
     records_ = bytes.substr(kHeaderSize, static_cast<std::size_t>(recordsSize));
     strings_ = bytes.substr(static_cast<std::size_t>(kHeaderSize + recordsSize), static_cast<std::size_t>(stringsSize));
     const TBWDigest digest = SectionsDigest();
-    if (!std::equal(digest.begin(), digest.end(), header_.begin() + kDigestAt)) {
+    if (!std::equal(digest.begin(), digest.end(), header_.begin() + kDigestAt) || !CountsFit()) {
         records_.clear();
         strings_.clear();
+        parentOf_.clear();
         return msBadDigest;
     }
     return msLoaded;
+}
+
+// Walks the tree as the lazy reads will, each record once.
+bool TMplIO::CountsFit()
+{
+    if (records_.empty())
+        return true;
+    std::vector<std::int32_t> pending = {0};
+    while (!pending.empty()) {
+        const std::int32_t offset = pending.back();
+        pending.pop_back();
+        std::int32_t subDirCount = 0, fileCount = 0;
+        if (!ReadDirHead(offset, subDirCount, fileCount) || !FileRecordsFit(offset, subDirCount, fileCount))
+            return false;
+        for (const TMplDirEntry& dir : ReadSubDirs(offset))
+            pending.push_back(dir.recordOffset);
+    }
+    return true;
+}
+
+bool TMplIO::FileRecordsFit(std::int32_t offset, std::int32_t subDirCount, std::int32_t fileCount) const
+{
+    const std::int64_t first = offset + kDirHeadSize + 4 * std::int64_t{subDirCount};
+    return first + kFileRecordSize * fileCount <= static_cast<std::int64_t>(records_.size());
 }
 
 std::string TMplIO::ReadString(std::int32_t offset) const
@@ -267,7 +292,7 @@ std::vector<TMplFileRecord> TMplIO::ReadFiles(std::int32_t recordOffset) const
         return {};
     const TBinaryView records = ViewOf(records_);
     const std::int64_t first = recordOffset + kDirHeadSize + 4 * std::int64_t{subDirCount};
-    if (first + kFileRecordSize * fileCount > records.size())
+    if (!FileRecordsFit(recordOffset, subDirCount, fileCount))
         return {};
     std::vector<TMplFileRecord> files(static_cast<std::size_t>(fileCount));
     for (std::int32_t i = 0; i < fileCount; ++i) {

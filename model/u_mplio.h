@@ -21,7 +21,8 @@ enum TMplState : std::uint8_t {
     msNone = 0,        // made without a name, or just saved
     msMissing = 1,     // file missing or empty
     msBadMagic = 2,    // first byte is not 0x5C
-    msBadDigest = 3,   // sections do not match the digest (or do not fit the file)
+    msBadDigest = 3,   // sections do not match the digest, do not fit the file, or
+                       // hold a directory whose counts claim more than its records
     msBadVersion = 4,  // version byte is not 3
     msLoaded = 5,      // file accepted, sections in memory
     msModified = 6,    // whole tree in memory, changed, to be saved
@@ -84,7 +85,10 @@ public:
     // old file. The sections stay in memory either way.
     bool SaveToFile(const std::string& fileName);
 
-    // Reading. A load only checks the file and keeps its sections. A file
+    // Reading. A load checks the file and the counts of every directory the
+    // tree reaches, and keeps the sections: a count of more subdirectories
+    // or files than the records hold makes the file damaged, not a list of
+    // what happens to be whole. A file
     // that is there but cannot be read (or is no regular file, or too
     // large) is missing too; readFailure, when given, then says why, and is
     // emptied otherwise.
@@ -98,7 +102,7 @@ public:
     // and belong to one parent only (the first that named it): a damaged
     // file can describe neither a cycle nor a tree that repeats itself, and
     // its directories are at most a quarter of its record bytes.
-    // Incomplete records and arrays give nothing.
+    // Children that break these rules are left out.
     std::vector<TMplDirEntry> ReadSubDirs(std::int32_t recordOffset);
     std::vector<TMplFileRecord> ReadFiles(std::int32_t recordOffset) const;
 
@@ -111,6 +115,10 @@ private:
     // The counts of the record at offset when its head and offset array
     // are complete.
     bool ReadDirHead(std::int32_t offset, std::int32_t& subDirCount, std::int32_t& fileCount) const;
+    bool FileRecordsFit(std::int32_t offset, std::int32_t subDirCount, std::int32_t fileCount) const;
+    // Whether every directory the tree reaches has its head, its offsets
+    // and its file records within the records.
+    bool CountsFit();
 
     std::array<std::uint8_t, kHeaderSize> header_{};
     std::string records_;

@@ -343,6 +343,9 @@ TEST_F(ListFolder, AListWhoseFileCannotBeReadIsReadOnlyAndSaysWhy)
     } cases[] = {
         {"empty", "", "the file is empty"},
         {"cut", golden.substr(0, golden.size() / 2), "the file is damaged or cut short"},
+        // Sealed, but the count of its one directory claims two billion files.
+        {"claims billions", SealedList(Words({0, 0, 0, 2000000000}) + std::string(TMplIO::kFileRecordSize, '\0'), ""),
+         "the file is damaged or cut short"},
         {"other", "not a list", "the file is no Mp3 List"},
         {"newer", std::string("\x5C\x04") + golden.substr(2), "the file is of another version"},
         {"Ærø Квартет 日本", "", "the file is empty"},

@@ -242,11 +242,6 @@ TEST(MplReader, DamagedRecordsGiveWhatIsWholeAndNeverLoop)
         {"child past the records", head(1, 0) + Words({1000}), 1},
         {"child off the four-byte grid", head(1, 0) + Words({22}) + Words({0}) + head(0, 0), 1},
         {"child head cut short", head(1, 0) + Words({20}) + Words({0, 0}), 1},
-        {"huge subdirectory count", head(0x7FFFFFFF, 0), 1},
-        {"negative subdirectory count", head(-1, 0), 1},
-        {"huge file count", head(0, 0x7FFFFFFF), 1},
-        {"negative file count", head(0, -3), 1},
-        {"root head cut short", Words({0, 0}), 1},
     };
     for (const auto& test : cases) {
         TMplIO io;
@@ -266,10 +261,35 @@ TEST(MplReader, ARecordReadAgainKeepsItsChildren)
     EXPECT_EQ(io.ReadSubDirs(0).size(), 1u) << "a directory refreshed reads its children again";
 }
 
-TEST(MplReader, FileRecordsCutShortGiveNoFiles)
+// A sealed list whose counts claim more than its records hold was read
+// as a list of what happened to be whole; it is damaged, as a wrong digest
+// is, and nothing is made for the entries it claims.
+TEST(MplReader, CountsBeyondTheRecordsMakeTheListDamaged)
 {
-    const std::string records = Words({0, 0, 0, 2}) + std::string(56 + 55, '\0');
-    TMplIO io;
-    ASSERT_EQ(io.LoadFromBytes(SealedList(records, "")), msLoaded);
-    EXPECT_TRUE(io.ReadFiles(0).empty());
+    auto head = [](std::int64_t subDirs, std::int64_t files) { return Words({0, 0, subDirs, files}); };
+    const std::string file(TMplIO::kFileRecordSize, '\0');
+    const struct {
+        const char* what;
+        std::string records;
+    } cases[] = {
+        {"two billion files, one there", head(0, 2000000000) + file},
+        {"two files, one and a half there", head(0, 2) + file + file.substr(28)},
+        {"huge subdirectory count", head(0x7FFFFFFF, 0)},
+        {"negative subdirectory count", head(-1, 0)},
+        {"negative file count", head(0, -3)},
+        {"root head cut short", Words({0, 0})},
+        {"a subdirectory's files beyond the records", head(1, 0) + Words({20}) + head(0, 3) + file},
+        {"a subdirectory's subdirectories beyond the records", head(1, 1) + Words({76}) + file + head(5, 0)},
+    };
+    for (const auto& test : cases) {
+        TMplIO io;
+        EXPECT_EQ(io.LoadFromBytes(SealedList(test.records, PoolEntry("d"))), msBadDigest) << test.what;
+        EXPECT_FALSE(io.HasRecords()) << test.what;
+        EXPECT_TRUE(io.ReadFiles(0).empty()) << test.what;
+        EXPECT_TRUE(io.ReadSubDirs(0).empty()) << test.what;
+    }
+    TMplIO whole;
+    ASSERT_EQ(whole.LoadFromBytes(SealedList(head(1, 1) + Words({76}) + file + head(0, 1) + file, "")), msLoaded);
+    EXPECT_EQ(whole.ReadFiles(0).size(), 1u);
+    EXPECT_EQ(whole.ReadFiles(76).size(), 1u);
 }
