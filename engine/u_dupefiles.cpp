@@ -647,11 +647,13 @@ bool TBWDupeFileList::SaveToFile(const std::string& fileName, std::vector<std::s
 }
 
 bool TBWDupeFileList::LoadFromFile(const std::string& fileName, TBWDirectory* root, TBWCVProfile* scanProfile,
-                                   bool* asScanned)
+                                   bool* asScanned, TBWSetAside* damagedRecord)
 {
     TBWReadResults read;
     if (!ReadResultFile(fileName, root, scanProfile != nullptr, read))
         return false;
+    if (damagedRecord)
+        *damagedRecord = read.damagedRecord.value_or(TBWSetAside{});
     Clear();
     // A list read back visits its entries in identity order, as a new one
     // does, whatever order it was sorted in before.

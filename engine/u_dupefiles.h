@@ -26,6 +26,7 @@ class TBWDupeFileList;
 class TBWFile;
 class TBWLinkFinder;
 class TBWScanRecord;
+struct TBWSetAside;
 
 enum TBWDupeState : std::uint8_t {
     dsUndecided = 0,
@@ -252,9 +253,11 @@ public:
     // and words, and the list takes scanProfile, filled with the scan's
     // settings (it must outlive the list). Otherwise the references are
     // chosen anew with the list's profile. asScanned, when given, tells
-    // which. False, leaving the list as it was, when the file cannot be read.
+    // which. A damaged record is set aside; damagedRecord, when given, then
+    // says where it was and where it went (its file stays empty otherwise).
+    // False, leaving the list as it was, when the file cannot be read.
     bool LoadFromFile(const std::string& fileName, TBWDirectory* root, TBWCVProfile* scanProfile = nullptr,
-                      bool* asScanned = nullptr);
+                      bool* asScanned = nullptr, TBWSetAside* damagedRecord = nullptr);
 
     bool IsSelectable(TBWComparable* item) const override;
     // The value event's answer when one is set, else the file's size.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/platform/u_filemove.h"
 #include "base/platform/u_wholefile.h"
 #include "base/u_semicolonlist.h"
 #include "engine/u_scantuning.h"
@@ -107,9 +108,11 @@ bool ReadResultFile(const std::string& fileName, TBWDirectory* root, bool withRe
     std::string text;
     if (!ReadWholeFile(fileName, text))
         return false;
+    const std::string recordFile = ScanRecordFileName(fileName);
     std::string recordText;
-    if (withRecord && ReadWholeFile(ScanRecordFileName(fileName), recordText))
-        read.record = TBWScanRecord::Parse(recordText, text);
+    bool damaged = false;
+    if (withRecord && ReadWholeFile(recordFile, recordText))
+        read.record = TBWScanRecord::Parse(recordText, text, &damaged);
     std::vector<std::string_view> lines = SplitLines(text);
     for (std::string_view& line : lines)
         line = WithoutCarriageReturn(line);
@@ -118,7 +121,11 @@ bool ReadResultFile(const std::string& fileName, TBWDirectory* root, bool withRe
     std::size_t paths = 0;
     for (const std::vector<TBWFile*>& line : read.lines)
         paths += line.size();
-    if (read.record && read.record->Files().size() != paths)
+    if (read.record && read.record->Files().size() != paths) {
         read.record.reset();
+        damaged = true;
+    }
+    if (damaged)
+        read.damagedRecord = TBWSetAside{recordFile, SetAsideFile(recordFile)};
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/u_bwprofile.h"
 #include "engine/u_scanrecord.h"
 
 class TBWCVProfile;
@@ -49,8 +50,12 @@ struct TBWReadResults {
     // The record beside it, when asked for and it is one of this result
     // file, naming as many files as the lines hold paths.
     std::optional<TBWScanRecord> record;
+    // The record beside it when it was damaged, set aside; none otherwise.
+    std::optional<TBWSetAside> damagedRecord;
 };
 
 // Reads the result file, finding each path below root, and with withRecord
-// its record. False when the result file cannot be read.
+// its record. A record that is no record as written, or of this result file
+// but naming another number of files, is damaged: it is set aside (renamed
+// to ".bad") and not used. False when the result file cannot be read.
 bool ReadResultFile(const std::string& fileName, TBWDirectory* root, bool withRecord, TBWReadResults& read);

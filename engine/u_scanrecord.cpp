@@ -94,6 +94,13 @@ private:
     std::string_view current_;
 };
 
+// A record whose first lines are as written, but name another result file.
+bool OfAnotherResultFile(std::string_view text, std::string_view resultText)
+{
+    TRecordReader reader(text);
+    return reader.Line(kHeading) && !reader.Line(ResultLine(resultText));
+}
+
 }  // namespace
 
 std::string ScanRecordFileName(const std::string& resultFileName)
@@ -171,7 +178,16 @@ std::string TBWScanRecord::Text(std::string_view resultText) const
     return text;
 }
 
-std::optional<TBWScanRecord> TBWScanRecord::Parse(std::string_view text, std::string_view resultText)
+std::optional<TBWScanRecord> TBWScanRecord::Parse(std::string_view text, std::string_view resultText,
+                                                  bool* damaged)
+{
+    std::optional<TBWScanRecord> record = Read(text, resultText);
+    if (damaged)
+        *damaged = !record && !OfAnotherResultFile(text, resultText);
+    return record;
+}
+
+std::optional<TBWScanRecord> TBWScanRecord::Read(std::string_view text, std::string_view resultText)
 {
     constexpr std::int32_t kMost = 0x7FFFFFFF;
     TRecordReader reader(text);

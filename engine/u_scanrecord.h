@@ -42,10 +42,17 @@ public:
     // The record of the result file whose whole text is resultText.
     std::string Text(std::string_view resultText) const;
     // The record in text when it is one and belongs to the result file
-    // whose whole text is resultText; none otherwise.
-    static std::optional<TBWScanRecord> Parse(std::string_view text, std::string_view resultText);
+    // whose whole text is resultText; none otherwise. damaged, when given,
+    // tells a text that is no record as written (cut short, a value out of
+    // range, a count of files beyond its lines) from the whole record of
+    // another result file, which an older program's write leaves behind.
+    static std::optional<TBWScanRecord> Parse(std::string_view text, std::string_view resultText,
+                                              bool* damaged = nullptr);
 
 private:
+    // The record in text; none for one that is not as written.
+    static std::optional<TBWScanRecord> Read(std::string_view text, std::string_view resultText);
+
     std::int32_t resultType_ = 0;
     std::int32_t compType_ = 0;
     std::int32_t simWord_ = 0;

@@ -279,6 +279,7 @@ TEST_F(ScanRecord, AReferenceGoneGivesWayToTheBestOfTheRestByTheScansCriteria)
 struct TRecordCase {
     const char* name;
     std::function<void(TTempTree& folder)> spoil;
+    bool damaged = true;  // not a record of another result file, or none
 };
 
 void PrintTo(const TRecordCase& testCase, std::ostream* out)
@@ -289,14 +290,27 @@ void PrintTo(const TRecordCase& testCase, std::ostream* out)
 class UnusableScanRecord : public ScanRecord, public ::testing::WithParamInterface<TRecordCase> {};
 
 // An older program's result file, or a record that does not belong to it,
-// loads as before: the references chosen again with the list's profile.
+// loads as before: the references chosen again with the list's profile. A
+// damaged record (the last cases) is set aside and said so.
 TEST_P(UnusableScanRecord, LoadsAsBefore)
 {
     GetParam().spoil(folder);
-    ASSERT_TRUE(ReloadRestarted());
+    const bool there = std::filesystem::exists(folder.Path("last_results.scan"));
+    const std::string text = there ? folder.ReadFile("last_results.scan") : "";
+    TBWSetAside damagedRecord{"stale", "stale"};
+    ASSERT_TRUE(reloaded.LoadFromFile(FileName(), restarted.Root(), &scanProfile, &asScanned, &damagedRecord));
     EXPECT_FALSE(asScanned);
     EXPECT_EQ(&reloaded.Profile(), &profile);
     EXPECT_EQ(Shown(reloaded), (TTexts{"R b.mp3", "D a.mp3", "D c.mp3", "R d.mp3", "D e.mp3"}));
+    if (GetParam().damaged) {
+        EXPECT_EQ(damagedRecord.file, folder.Path("last_results.scan"));
+        EXPECT_EQ(damagedRecord.movedTo, folder.Path("last_results.scan.bad"));
+        EXPECT_EQ(folder.ReadFile("last_results.scan.bad"), text);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("last_results.scan")));
+    } else {
+        EXPECT_EQ(damagedRecord.file, "");
+        EXPECT_EQ(there, std::filesystem::exists(folder.Path("last_results.scan")));
+    }
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
@@ -308,11 +322,13 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 INSTANTIATE_TEST_SUITE_P(
     , UnusableScanRecord,
     ::testing::Values(
-        TRecordCase{"Missing", [](TTempTree& folder) { std::filesystem::remove(folder.Path("last_results.scan")); }},
+        TRecordCase{"Missing", [](TTempTree& folder) { std::filesystem::remove(folder.Path("last_results.scan")); },
+                    false},
         TRecordCase{"ResultFileWrittenSince",
                     [](TTempTree& folder) {
                         folder.WriteFile("last_results.txt", folder.ReadFile("last_results.txt") + "\r\n");
-                    }},
+                    },
+                    false},
         TRecordCase{"CutInItsLastLine",
                     [](TTempTree& folder) {
                         const std::string text = folder.ReadFile("last_results.scan");

@@ -84,9 +84,26 @@ TEST_F(ScanRecordText, BelongsOnlyToTheResultFileItWasMadeWith)
     const std::string text = record.Text(resultText);
     std::string sameLength = resultText;
     sameLength[3] = 'n';
-    EXPECT_FALSE(TBWScanRecord::Parse(text, sameLength));
+    bool damaged = true;
+    EXPECT_FALSE(TBWScanRecord::Parse(text, sameLength, &damaged));
+    EXPECT_FALSE(damaged) << "a whole record, of another result file";
     EXPECT_FALSE(TBWScanRecord::Parse(text, resultText + "\r\n"));
-    EXPECT_TRUE(TBWScanRecord::Parse(text, resultText));
+    EXPECT_TRUE(TBWScanRecord::Parse(text, resultText, &damaged));
+    EXPECT_FALSE(damaged);
+}
+
+// The count of files is a claim of the record: no more files are read
+// than it has lines, and one beyond them is damage.
+TEST_F(ScanRecordText, ACountBeyondItsLinesIsDamage)
+{
+    record.AddFile(dtPriority3, "a");
+    const std::string text = record.Text(resultText);
+    const std::string beyond = text.substr(0, text.find("files ")) + "files 2000000000\n3\ta\nend\n";
+    for (const std::string& damagedText : {beyond, text.substr(0, text.size() - 4), std::string("\xff<x>")}) {
+        bool damaged = false;
+        EXPECT_FALSE(TBWScanRecord::Parse(damagedText, resultText, &damaged)) << damagedText;
+        EXPECT_TRUE(damaged) << damagedText;
+    }
 }
 
 }  // namespace

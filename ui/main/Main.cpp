@@ -60,6 +60,19 @@ QModelIndex SelectedRow(const QTreeView& view)
     return rows.empty() ? QModelIndex() : rows.front();
 }
 
+// Why the last results are shown without the settings of their scan.
+QString WithoutScanSettingsText(const TBWSetAside& damagedRecord)
+{
+    if (damagedRecord.file.empty())
+        return QStringLiteral("The last results were saved without the settings of their scan, so");
+    const QString record = QString::fromStdString(damagedRecord.file);
+    if (damagedRecord.movedTo.empty())
+        return QStringLiteral("The settings of the last results' scan in %1 are damaged and were left where they "
+                              "are, so").arg(record);
+    return QStringLiteral("The settings of the last results' scan in %1 are damaged; they were moved to %2, so")
+        .arg(record, QString::fromStdString(damagedRecord.movedTo));
+}
+
 void SelectRow(QTreeView& view, int row)
 {
     const QModelIndex index = view.model()->index(row, 0);
@@ -453,7 +466,8 @@ void TfCorvella4::aLoadResultsExecute()
     TBWCVProfile scanProfile;
     TBWDupeFileList results;
     bool asScanned = false;
-    if (!results.LoadFromFile(fileName, &FSDrive(), &scanProfile, &asScanned)) {
+    TBWSetAside damagedRecord;
+    if (!results.LoadFromFile(fileName, &FSDrive(), &scanProfile, &asScanned, &damagedRecord)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         CloseProgress();
         Prompts().ShowWarning(QStringLiteral("Corvella"), QStringLiteral("The last results could not be read from %1 (%2).")
@@ -464,13 +478,13 @@ void TfCorvella4::aLoadResultsExecute()
     window.SetResults(&results);
     window.RefreshList();
     CloseProgress();
-    if (!asScanned && results.Count() > 0)
+    if ((!asScanned && results.Count() > 0) || !damagedRecord.file.empty())
         Prompts().ShowInformation(
             QStringLiteral("Corvella"),
-            QStringLiteral("The last results were saved without the settings of their scan, so their references "
-                           "and relevances are chosen again with the profile \"%1\" and may differ from what the "
-                           "scan showed.")
-                .arg(QString::fromStdString(CurrentProfile().ProfileName())));
+            WithoutScanSettingsText(damagedRecord) +
+                QStringLiteral(" their references and relevances are chosen again with the profile \"%1\" and may "
+                               "differ from what the scan showed.")
+                    .arg(QString::fromStdString(CurrentProfile().ProfileName())));
     window.exec();
 }
 

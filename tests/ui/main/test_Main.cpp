@@ -1004,7 +1004,9 @@ private slots:
         Action(window, "aLoadResults")->trigger();
         QCOMPARE(loaded, scanned);
 
-        QVERIFY(QFile::remove(DataFolder() + "last_results.scan"));
+        const QString record = DataFolder() + "last_results.scan";
+        const QByteArray recordText = ReadText(record).toUtf8();
+        QVERIFY(QFile::remove(record));
         ScriptedPrompts prompts;
         prompts.ExpectMessage(PromptKind::Information, "chosen again with the profile \"b_plain\"");
         WhenModal([&](QWidget& dialog) {
@@ -1013,6 +1015,26 @@ private slots:
         });
         Action(window, "aLoadResults")->trigger();
         QCOMPARE(loaded.size(), 4);
+
+        // A record whose count of files is beyond its lines is damaged: set aside and told.
+        const QByteArray damaged = recordText.left(recordText.indexOf("files ")) + "files 2000000000\n";
+        QFile spoiled(record);
+        QVERIFY(spoiled.open(QIODevice::WriteOnly));
+        spoiled.write(damaged);
+        spoiled.close();
+        prompts.ExpectMessage(PromptKind::Information, "The settings of the last results' scan in " + record +
+                                                           " are damaged; they were moved to " + record +
+                                                           ".bad, so their references and relevances are chosen "
+                                                           "again with the profile \"b_plain\"");
+        WhenModal([&](QWidget& dialog) {
+            loaded = ShownCells(dialog);
+            Action(dialog, "aClose")->trigger();
+        });
+        Action(window, "aLoadResults")->trigger();
+        QVERIFY(prompts.Done());
+        QCOMPARE(loaded.size(), 4);
+        QVERIFY(!QFile::exists(record));
+        QCOMPARE(ReadText(record + ".bad").toUtf8(), damaged);
         GenSettings().ColShow = shownColumns;
     }
 
