@@ -271,6 +271,30 @@ bool ListsNothing(TBWDirectory& directory)
     return directory.DirCount() == 0 && directory.Files()->Count() == 0;
 }
 
+bool SameFolder(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The folder where fsck puts what it recovers, at the root of an ext file
+// system, is closed to everyone but root and never holds a user's music:
+// naming it after every scan of a music disk would only alarm.
+bool IsRecoveryFolder(const std::string& path)
+{
+    const std::string name = "lost+found";
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.size() <= name.size() || folder.compare(folder.size() - name.size(), name.size(), name) != 0 ||
+        folder[folder.size() - name.size() - 1] != '/')
+        return false;
+    const std::string parent = folder.substr(0, folder.size() - name.size());
+    struct stat root {}, above {};
+    if (::stat(parent.c_str(), &root) != 0 || ::stat((parent + "..").c_str(), &above) != 0)
+        return false;
+    return root.st_dev != above.st_dev || SameFolder(root, above);
+}
+
 std::optional<TBWFolderIdentity> IdentityOf(const TBWDirectory& directory)
 {
     if (const auto* disk = dynamic_cast<const TBWDirWin*>(&directory); disk && disk->Identity())
@@ -292,7 +316,7 @@ void TBWDupeEngine::CollectOnce(TBWDirectory& directory, TBWListingAhead* ahead,
     DoSteps(0);  // a stop is answered between folders too: a walk can be long
     directory.LoadForWalk(ahead);
     if (dynamic_cast<const TBWDirWin*>(&directory) && ListsNothing(directory) &&
-        !MayRead(directory.RealPath(), R_OK | X_OK))
+        !MayRead(directory.RealPath(), R_OK | X_OK) && !IsRecoveryFolder(directory.RealPath()))
         unreadFolders_.Add(directory.RealPath());
     if (const auto identity = IdentityOf(directory); identity && !seen.insert(*identity).second)
         return;

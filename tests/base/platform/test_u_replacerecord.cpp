@@ -80,8 +80,9 @@ TEST_F(ReplaceRecord, AStartAfterACrashEndsTheReplaceWhereverItStopped)
         EXPECT_EQ(FinishRecordedReplaces(records), c.finished) << c.stoppedAt;
         EXPECT_EQ(NamesIn(InMusic("")), c.left) << c.stoppedAt;
         EXPECT_EQ(NamesIn(records), std::vector<std::string>{}) << c.stoppedAt;
-        if (c.finished)
+        if (c.finished) {
             EXPECT_EQ(system.ReadFile(music + c.left.front()), "replacement") << c.stoppedAt;
+        }
     }
 }
 

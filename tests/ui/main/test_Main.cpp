@@ -35,6 +35,7 @@
 #include "tests/ui/mpl_test_folders.h"
 #include "tests/ui/scripted_prompts.h"
 #include "tests/support/fifo_in_place.h"
+#include "tests/support/mounted_volume.h"
 #include "ui/common/u_cvgensettings.h"
 #include "ui/common/u_helpwindow.h"
 #include "ui/common/u_prompts.h"
@@ -853,7 +854,7 @@ private slots:
         QTemporaryDir music;
         const QString fixture = QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3";
         QVERIFY(QDir(music.path()).mkpath("Closed Ёлка"));
-        for (const QString& name : {"Alpha Beta Gamma.mp3", "Closed Ёлка/Song.mp3", "Locked 東京.mp3"})
+        for (const char* name : {"Alpha Beta Gamma.mp3", "Closed Ёлка/Song.mp3", "Locked 東京.mp3"})
             QVERIFY(QFile::copy(fixture, music.filePath(name)));
         {
             TBWCVProfile profile;
@@ -876,6 +877,38 @@ private slots:
         Action(window, "aRunProfile")->trigger();
         QVERIFY(prompts.Done());
         ::chmod(QFile::encodeName(music.filePath("Closed Ёлка")).constData(), 0755);
+    }
+
+    // A music disk formatted ext has a lost+found only root may list: it is
+    // the file system's, not the user's, and is not named after every scan;
+    // another closed folder on the same disk still is.
+    void theFileSystemsRecoveryFolderIsNotNamedAsUnread()
+    {
+        TMountedVolume volume("MUSIC_DISK");
+        if (!volume.Mounted())
+            QSKIP(volume.Why().c_str());
+        const QString disk = QString::fromStdString(volume.Path());
+        const QString fixture = QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3";
+        QVERIFY(QDir(disk).exists("lost+found"));
+        QVERIFY(QDir(disk).mkpath("Closed"));
+        QVERIFY(QFile::copy(fixture, disk + "/Alpha Beta Gamma.mp3"));
+        for (const QString& open : {QFileInfo(disk).path(), disk})
+            ::chmod(QFile::encodeName(open).constData(), 0755);
+        ::chmod(QFile::encodeName(disk + "/Closed").constData(), 0);
+        {
+            TBWCVProfile profile;
+            profile.NewProfile();
+            profile.SetProfileName("music_disk");
+            profile.DirPath = {disk.toStdString()};
+            QVERIFY(profile.SaveProfile());
+        }
+        TfCorvella4 window([](const TBWCVProfile& profile) { return std::make_unique<TScanAsUser>(profile); });
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(PromptKind::Information,
+                              "1 folder could not be read, so its files were not scanned:\n" + disk + "/Closed/")
+            .ExpectMessage(PromptKind::Information, "No duplicates were found.");
+        Action(window, "aRunProfile")->trigger();
+        QVERIFY(prompts.Done());
     }
 
     // "Copy new songs from a CD" with the disc's folder empty (a fixed mount
