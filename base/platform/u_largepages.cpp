@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "base/platform/u_wholefile.h"
 
@@ -11,6 +12,17 @@ namespace {
 
 constexpr const char* kVariable = "GLIBC_TUNABLES";
 constexpr const char* kKernelSetting = "/sys/kernel/mm/transparent_hugepage/enabled";
+constexpr const char* kDefragSetting = "/sys/kernel/mm/transparent_hugepage/defrag";
+constexpr const char* kFreeBlocks = "/proc/buddyinfo";
+constexpr std::uint64_t kLargePage = std::uint64_t{2} << 20;
+// Free memory in blocks of a large page that makes large pages worth asking
+// for where each fault would gather one otherwise. With next to none such
+// (other programs had scattered the memory), scans ran no faster with
+// large pages and held more: 26k names 0.207 s and 48 MB with them against
+// 0.193 s and 34 MB without, 20k MP3s by tags 0.408 s and 70 MB against
+// 0.378 s and 37 MB, 1M names 6.5 s against 4.2 s (medians of interleaved
+// rounds); on a machine with free memory they halved the walk of 1M names.
+constexpr std::uint64_t kFreeLargeBlocksWanted = std::uint64_t{256} << 20;
 constexpr const char* kRunningProgram = "/proc/self/exe";
 
 // Large pages, and a heap that grows by many of them at a time: the C
@@ -57,6 +69,33 @@ bool GivesLargePages(std::string_view kernelSetting)
            kernelSetting.find("[madvise]") != std::string_view::npos;
 }
 
+bool CompactsAtFault(std::string_view defragSetting)
+{
+    return defragSetting.find("[always]") != std::string_view::npos ||
+           defragSetting.find("[madvise]") != std::string_view::npos ||
+           defragSetting.find("[defer+madvise]") != std::string_view::npos;
+}
+
+std::uint64_t FreeBytesInBlocks(std::string_view buddyInfo, std::uint64_t pageSize, std::uint64_t blockBytes)
+{
+    // "Node 0, zone   Normal  65900  31771 ...": the counts of free blocks
+    // of order 0, 1, ... after the zone's name.
+    std::uint64_t bytes = 0;
+    std::istringstream lines{std::string(buddyInfo)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string node, number, zone, name;
+        if (!(words >> node >> number >> zone >> name) || zone != "zone")
+            continue;
+        std::uint64_t blocks = 0;
+        for (unsigned order = 0; order < 40 && words >> blocks; ++order)
+            if ((pageSize << order) >= blockBytes)
+                bytes += blocks * (pageSize << order);
+    }
+    return bytes;
+}
+
 std::string TunablesAsTheUserSetThem(const std::string& current)
 {
     if (current == kLargePages)
@@ -88,6 +127,12 @@ void RestartWithLargePages(char** argv)
     // nothing.
     std::string kernelSetting;
     if (!ReadWholeFile(kKernelSetting, kernelSetting) || !GivesLargePages(kernelSetting))
+        return;
+    std::string defragSetting, freeBlocks;
+    if (ReadWholeFile(kDefragSetting, defragSetting) && CompactsAtFault(defragSetting) &&
+        (!ReadWholeFile(kFreeBlocks, freeBlocks) ||
+         FreeBytesInBlocks(freeBlocks, static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)), kLargePage) <
+             kFreeLargeBlocksWanted))
         return;
     SetVariable(*restartWith);
     // Through its file, the process keeps its name; through /proc/self/exe

@@ -7,6 +7,7 @@
 // starts: the program's entry starts it once more with them set.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ std::optional<std::string> TunablesWithLargePages(const std::string& current);
 // its file reads ("always [madvise] never"), gives them where asked.
 bool GivesLargePages(std::string_view kernelSetting);
 
+// Whether the kernel gathers a large page at the fault itself where memory
+// asks for them, as its defrag setting ("always defer defer+madvise
+// [madvise] never") says: the program then waits while it moves other
+// memory aside.
+bool CompactsAtFault(std::string_view defragSetting);
+
+// How many bytes of free memory lie in blocks of at least blockBytes, as
+// /proc/buddyinfo lists the free blocks of each order (2^order pages).
+std::uint64_t FreeBytesInBlocks(std::string_view buddyInfo, std::uint64_t pageSize, std::uint64_t blockBytes);
+
 // The tunables as the user set them, given those the program started with
 // (empty when none): what programs it starts inherit.
 std::string TunablesAsTheUserSetThem(const std::string& current);
@@ -30,7 +41,10 @@ std::string TunablesAsTheUserSetThem(const std::string& current);
 std::string ProgramFile();
 
 // Starts the running program again with the same arguments and its heap on
-// large pages, unless it runs so already or the kernel gives none; returns
-// only where it did not.
+// large pages, unless it runs so already, the kernel gives none, or it
+// would gather them at each fault from memory that other programs left
+// scattered (less than 256 MB free in blocks of 2 MB): a scan then waits
+// longer for its faults than large pages save. Returns only where it did
+// not restart.
 // Once restarted, it gives the user's tunables back to the environment.
 void RestartWithLargePages(char** argv);
