@@ -359,15 +359,26 @@ char32_t LowerCased(char32_t codePoint)
     return static_cast<char32_t>(u_tolower(static_cast<UChar32>(codePoint)));
 }
 
-void FoldCodePoints(std::string_view text, std::u32string& codePoints)
+namespace {
+
+// ASCII text folds one letter for one: the common case, kept off ICU's road.
+bool FoldedAsAscii(std::string_view text, std::u32string& codePoints)
 {
     codePoints.clear();
     codePoints.reserve(text.size());
-    if (IsAsciiText(text)) {
-        for (char c : text)
-            codePoints.push_back(CaseFolded(static_cast<unsigned char>(c)));
+    if (!IsAsciiText(text))
+        return false;
+    for (char c : text)
+        codePoints.push_back(CaseFolded(static_cast<unsigned char>(c)));
+    return true;
+}
+
+}  // namespace
+
+void FoldCodePoints(std::string_view text, std::u32string& codePoints)
+{
+    if (FoldedAsAscii(text, codePoints))
         return;
-    }
     // Composed first, so that a name written with combining accents (as
     // some systems store names) meets a pattern typed with composed ones.
     const std::string composed = ComposedText(text);
@@ -377,13 +388,8 @@ void FoldCodePoints(std::string_view text, std::u32string& codePoints)
 
 void WordFoldCodePoints(std::string_view text, std::u32string& codePoints)
 {
-    codePoints.clear();
-    codePoints.reserve(text.size());
-    if (IsAsciiText(text)) {
-        for (char c : text)
-            codePoints.push_back(CaseFolded(static_cast<unsigned char>(c)));
+    if (FoldedAsAscii(text, codePoints))
         return;
-    }
     std::string word;
     bool composes = false;
     auto endWord = [&] {

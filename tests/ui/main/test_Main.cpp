@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,19 @@ QString ReadText(const QString& fileName)
 QString DataFolder()
 {
     return QString::fromStdString(AppPaths().dataFolder);
+}
+
+// A profile of the given folders, with what a test sets beyond the defaults.
+void StoreScanProfile(const std::string& name, const std::vector<std::string>& folders,
+                      const std::function<void(TBWCVProfile&)>& adjust = {})
+{
+    TBWCVProfile profile;
+    profile.NewProfile();
+    profile.SetProfileName(name);
+    profile.DirPath = folders;
+    if (adjust)
+        adjust(profile);
+    QVERIFY(profile.SaveProfile());
 }
 
 void StoreProfile(const std::string& name, double lastRun = 0, double lastTime = 0, const std::string& comment = {})
@@ -753,14 +768,9 @@ private slots:
               std::pair{"vbr_stereo_44k_picture.mp3", QStringList{"bravo tune.mp3", "bravo tune copy.mp3", "charlie beat copy.mp3"}}})
             for (const QString& name : names)
                 QVERIFY(QFile::copy(fixtures + fixture, music.path() + "/" + name));
-        {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName("by_name");
+        StoreScanProfile("by_name", {music.path().toStdString()}, [](TBWCVProfile& profile) {
             profile.CompType = ctFileName;
-            profile.DirPath = {music.path().toStdString()};
-            QVERIFY(profile.SaveProfile());
-        }
+        });
         TfCorvella4 window;
         window.show();
         QCOMPARE(window.SelectedProfile(), std::string("by_name"));
@@ -822,15 +832,11 @@ private slots:
         QVERIFY(QFile::copy(QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3",
                             collection.path() + "/kept song.mp3"));
         const std::string disc = "/media/no such cd/Ёлка 東京";
-        {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName("new_from_cd");
+        const std::string collectionPath = collection.path().toStdString();
+        StoreScanProfile("new_from_cd", {collectionPath, disc, "@deleted_list/CD 1"}, [&](TBWCVProfile& profile) {
             profile.ResultType = rsNegative;
-            profile.DirPath = {collection.path().toStdString(), disc, "@deleted_list/CD 1"};
-            profile.SetDirPriority(collection.path().toStdString(), dtReference);
-            QVERIFY(profile.SaveProfile());
-        }
+            profile.SetDirPriority(collectionPath, dtReference);
+        });
         TfCorvella4 window;
         window.show();
         ScriptedPrompts prompts;
@@ -856,14 +862,9 @@ private slots:
         QVERIFY(QDir(music.path()).mkpath("Closed Ёлка"));
         for (const char* name : {"Alpha Beta Gamma.mp3", "Closed Ёлка/Song.mp3", "Locked 東京.mp3"})
             QVERIFY(QFile::copy(fixture, music.filePath(name)));
-        {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName("by_tags");
+        StoreScanProfile("by_tags", {music.path().toStdString()}, [](TBWCVProfile& profile) {
             profile.CompType = ctTags;
-            profile.DirPath = {music.path().toStdString()};
-            QVERIFY(profile.SaveProfile());
-        }
+        });
         ::chmod(QFile::encodeName(music.path()).constData(), 0755);
         ::chmod(QFile::encodeName(music.filePath("Closed Ёлка")).constData(), 0);
         ::chmod(QFile::encodeName(music.filePath("Locked 東京.mp3")).constData(), 0);
@@ -895,13 +896,7 @@ private slots:
         for (const QString& open : {QFileInfo(disk).path(), disk})
             ::chmod(QFile::encodeName(open).constData(), 0755);
         ::chmod(QFile::encodeName(disk + "/Closed").constData(), 0);
-        {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName("music_disk");
-            profile.DirPath = {disk.toStdString()};
-            QVERIFY(profile.SaveProfile());
-        }
+        StoreScanProfile("music_disk", {disk.toStdString()});
         TfCorvella4 window([](const TBWCVProfile& profile) { return std::make_unique<TScanAsUser>(profile); });
         ScriptedPrompts prompts;
         prompts.ExpectMessage(PromptKind::Information,
@@ -935,15 +930,11 @@ private slots:
         QVERIFY(QFile::copy(fixture, collection.path() + "/Alpha Beta Gamma.mp3"));
         for (const QString& name : onDisc)
             QVERIFY(name.endsWith('/') ? QDir(disc.path()).mkpath(name) : QFile::copy(fixture, disc.filePath(name)));
-        {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName("copy_cd");
+        const std::string collectionPath = collection.path().toStdString();
+        StoreScanProfile("copy_cd", {collectionPath, disc.path().toStdString()}, [&](TBWCVProfile& profile) {
             profile.ResultType = rsNegative;
-            profile.DirPath = {collection.path().toStdString(), disc.path().toStdString()};
-            profile.SetDirPriority(collection.path().toStdString(), dtReference);
-            QVERIFY(profile.SaveProfile());
-        }
+            profile.SetDirPriority(collectionPath, dtReference);
+        });
         TfCorvella4 window;
         window.show();
         ScriptedPrompts prompts;
@@ -995,16 +986,12 @@ private slots:
         const QString fixture = QString(CORVELLA_TEST_DATA) + "/../fixtures/audio/cbr128_stereo_44k_id3v23.mp3";
         for (const char* name : {"alpha song.mp3", "alpha song 12.mp3", "Ёлка 東京 live tour.mp3", "ёлка 東京 live tour 07.mp3"})
             QVERIFY(QFile::copy(fixture, music.path() + "/" + name));
-        for (const auto& [name, minWordLength] : {std::pair{"a_by_name", 3}, std::pair{"b_plain", 0}}) {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName(name);
-            profile.CompType = ctFileName;
-            profile.MinWordLength = minWordLength;
-            profile.MinPerc = 50;
-            profile.DirPath = {music.path().toStdString()};
-            QVERIFY(profile.SaveProfile());
-        }
+        for (const auto& [name, minWordLength] : {std::pair{"a_by_name", 3}, std::pair{"b_plain", 0}})
+            StoreScanProfile(name, {music.path().toStdString()}, [length = minWordLength](TBWCVProfile& profile) {
+                profile.CompType = ctFileName;
+                profile.MinWordLength = length;
+                profile.MinPerc = 50;
+            });
         const auto shownColumns = GenSettings().ColShow;
         GenSettings().ColShow.fill(false);
         GenSettings().ColShow[9] = GenSettings().ColShow[10] = true;  // "%" and "Words"
@@ -1092,19 +1079,16 @@ private slots:
         QVERIFY(discs);
         QVERIFY(discs->AddVolume("CD1", FSDrive().FindDir(root + "/cd/", false)));
         QVERIFY(MplManager().SaveAll());
-        {
-            TBWCVProfile profile;
-            profile.NewProfile();
-            profile.SetProfileName("roles");
+        const std::vector<std::string> folders = {root + "/master", root + "/low", root + "/high", root + "/mid",
+                                                  "@Discs/CD1/"};
+        StoreScanProfile("roles", folders, [&](TBWCVProfile& profile) {
             profile.CompType = ctFileName;
             profile.MinPerc = 50;
-            profile.DirPath = {root + "/master", root + "/low", root + "/high", root + "/mid", "@Discs/CD1/"};
             profile.SetDirPriority("@Discs/CD1/", dtReference);
             profile.SetDirPriority(root + "/master", dtReference);
             profile.SetDirPriority(root + "/low", dtPriority1);
             profile.SetDirPriority(root + "/high", dtPriority5);
-            QVERIFY(profile.SaveProfile());
-        }
+        });
         const auto shownRoles = [](QWidget& dialog, QStringList& rows, QList<QImage>& pictures) {
             auto* window = qobject_cast<TfScanResults*>(&dialog);
             QVERIFY(window);
